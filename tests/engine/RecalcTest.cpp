@@ -1,0 +1,269 @@
+// RecalcPage: the settling of a capitalised first payment and of the start-up taxes, the
+// start-up costs sheet and its labels, and the hand-over to the result display.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "tests/engine/CommonPage.h"
+
+namespace qv {
+namespace {
+
+class RecalcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::SetUpCommonPage(e);
+    e.host = &host;
+  }
+  Engine e;
+  test::CountingHost host;
+};
+
+// Every number the recalculation leaves behind.
+std::vector<double> Results(const Engine& e) {
+  const PageResults& r = e.res;
+  std::vector<double> v = {r.TotalOptInv, r.TotalOptMSRP, r.TotalInvoice, r.TotalMSRP, r.MSRP, r.MarginPerc,
+                           r.PurchPrice, r.TotalTradeEquity, r.GrossCapCost, r.CapCost, r.OptionDiscountTotal,
+                           r.ResPerc, r.PaymentNT, r.PaymentWT, r.TotalRent, r.TotalStartUps.Cap,
+                           r.TotalStartUps.Cash, r.LCashReqd, r.LInitCost, r.PInitCost, r.CInitCost, r.LLIIC,
+                           r.PLIIC, r.CLIIC, r.LLIPmt, r.PLIPmt, r.LeaseFC, r.PurchFC, r.CashFC, r.TotalTaxFee,
+                           r.LoanPrinciple, r.PurPmnt, r.Payoff, r.PCashReqd, r.CCashReqd, r.LeaseCashRatio,
+                           r.LeaseLoanRatio, r.LoanCashRatio, e.page.Factor, e.page.PurchSales,
+                           e.page.PurchLuxuryTax, e.items.TotalEOLFees};
+  const PageItems& it = e.items;
+  for (const StartUpItem* item :
+       {&it.Security, &it.Registration, &it.Title, &it.SalesTax, &it.CapRedTax, &it.FirstPayment, &it.Acquisition,
+        &it.PrePaidMileFee, &it.LuxuryTax, &it.TradeEquity, &it.LeaseRebate, &it.DocumentFee, &it.RebateTax,
+        &it.OtherFee, &it.STaxOnFeesTaxes, &it.STaxSumPmt}) {
+    v.insert(v.end(), {item->Cap, item->Cash, item->Amount, item->Tax});
+  }
+  for (int row = 2; row <= 17; ++row) v.insert(v.end(), {e.StartUpsSheet.NumberRC(row, 2), e.StartUpsSheet.NumberRC(row, 3)});
+  return v;
+}
+
+TEST_F(RecalcTest, CommonPageFillsTheStartUpSheetAndShowsTheResults) {
+  e.RecalcPage();
+  EXPECT_EQ(host.shown, 1);
+  EXPECT_EQ(e.SkipItemReload, 0);
+  EXPECT_EQ(e.SkipCompare, 0);
+  EXPECT_FALSE(e.res.FirstPaymentUnsettled);
+  EXPECT_NEAR(e.res.PaymentWT, 368.497222, 5e-7);
+  EXPECT_NEAR(e.res.LeaseFC, 13265.902778, 5e-7);
+  EXPECT_DOUBLE_EQ(e.res.LInitCost, 743.50);
+
+  const grid::Sheet& s = e.StartUpsSheet;
+  EXPECT_DOUBLE_EQ(s.NumberRC(2, 3), e.res.PaymentWT) << "first payment in cash";
+  EXPECT_EQ(s.NumberRC(2, 2), 0);
+  EXPECT_EQ(s.NumberRC(3, 3), 375) << "security deposit";
+  EXPECT_EQ(s.TextRC(7, 1), "Tax on Sum of Pmts");
+  EXPECT_EQ(s.NumberRC(17, 2), 0);
+  EXPECT_DOUBLE_EQ(s.NumberRC(17, 3), 743.50);
+  EXPECT_EQ(e.StartUpsLabel2[0], " ") << "no cap reduction shows blank";
+  EXPECT_EQ(e.StartUpsLabel2[1], "$743.50");
+  // Of the "Home" items only the tax on rebate and the rebate are taxed.
+  for (int row = 2; row <= 16; ++row) {
+    const int id = StartUpCheckBoxId(row);
+    if (id == 0) continue;
+    const bool taxed = row == static_cast<int>(StartUpRow::RebateTax) || row == static_cast<int>(StartUpRow::LeaseRebate);
+    EXPECT_EQ(s.ObjValue(id), taxed ? 1 : 0) << "row " << row;
+  }
+  EXPECT_EQ(s.TextRC(4, 5), " ");
+  // Plain type throughout; the active cell is put back.
+  for (int row = 2; row <= 16; ++row)
+    for (int col = 2; col <= 3; ++col) {
+      const grid::CellFont f = s.FontRC(row, col);
+      EXPECT_EQ(f.name, "MS Sans Serif");
+      EXPECT_EQ(f.size, 8);
+      EXPECT_FALSE(f.bold) << row;
+    }
+  EXPECT_EQ(s.ActiveRow(), 2);
+  EXPECT_EQ(s.ActiveCol(), 2);
+}
+
+TEST_F(RecalcTest, SheetCaptionTaxesAndCapReduction) {
+  e.page.CapRd = 1500;
+  e.items.Registration = StartUpItem{100, 0, 100, 0, 0, 1, 0};
+  e.StartUpsSheet.SetActiveCell(9, 3);
+  e.RecalcPage();
+  const grid::Sheet& s = e.StartUpsSheet;
+  EXPECT_EQ(e.StartUpsLabel2[0], "$1,500.00");
+  EXPECT_EQ(s.TextRC(4, 5), "$6.00") << "registration taxed at 6 %";
+  EXPECT_EQ(s.TextRC(8, 5), " ");
+  EXPECT_EQ(s.ObjValue(StartUpCheckBoxId(4)), 1);
+  EXPECT_NEAR(e.items.CapRedTax.Cash, 90, 1e-9);
+  // Cash at signing: first payment, deposit, tax on the cap reduction and on the fee, and the cap reduction.
+  EXPECT_EQ(e.StartUpsLabel2[1], Format(s.NumberRC(17, 3) + 1500, "$#,###.00;; "));
+  EXPECT_EQ(s.ActiveRow(), 9);
+  EXPECT_EQ(s.ActiveCol(), 3);
+
+  for (float method : {0.0f, 1.0f, 2.0f, 3.0f}) {
+    e.tax.TaxMethod = method;
+    e.RecalcPage();
+    EXPECT_EQ(s.TextRC(7, 1), method == 1 ? "Tax on Purchase Price" : "Tax on Sum of Pmts") << method;
+  }
+}
+
+TEST_F(RecalcTest, HandSplitRowsAreBold) {
+  e.items.Registration.ManualSplit = 1;
+  e.items.Title.ManualSplit = 2;  // only 1 means split by hand
+  e.RecalcPage();
+  EXPECT_TRUE(e.StartUpsSheet.FontRC(4, 2).bold);
+  EXPECT_TRUE(e.StartUpsSheet.FontRC(4, 3).bold);
+  EXPECT_FALSE(e.StartUpsSheet.FontRC(5, 2).bold);
+  EXPECT_FALSE(e.StartUpsSheet.FontRC(4, 1).bold) << "the caption keeps its font";
+
+  // While the sheet's own edit recalculates, the formatting stays and the values move.
+  e.items.Registration.ManualSplit = 0;
+  e.items.Registration.Cash = 250;
+  e.SkipSheetFormat = -1;
+  e.RecalcPage();
+  EXPECT_TRUE(e.StartUpsSheet.FontRC(4, 2).bold);
+  EXPECT_EQ(e.StartUpsSheet.NumberRC(4, 3), 250);
+}
+
+TEST_F(RecalcTest, CapitalisedFirstPaymentSettles) {
+  e.items.FirstPayment.Cap = 1;
+  e.RecalcPage();
+  const StartUpItem& fp = e.items.FirstPayment;
+  // PaymentWT = 368.497222 + c x (0.0025 + 1 / 36) x 1.06 meets c at 380.716094.
+  EXPECT_LT(std::fabs(fp.Cap - e.res.PaymentWT), 0.01);
+  EXPECT_NEAR(e.res.PaymentWT, 380.716094, 0.02);
+  EXPECT_EQ(fp.Cash, 0);
+  EXPECT_EQ(e.items.Security.Cash, 400);
+  EXPECT_DOUBLE_EQ(e.res.TotalStartUps.Cap, Engine::RoundNum(fp.Cap, 2));
+  EXPECT_FALSE(e.res.FirstPaymentUnsettled);
+  EXPECT_EQ(host.shown, 1);
+}
+
+TEST_F(RecalcTest, HandSplitFirstPaymentIsLeftAlone) {
+  e.items.FirstPayment = StartUpItem{100, 50, 0, 1, 0, 0, 0};
+  e.RecalcPage();
+  EXPECT_EQ(e.items.FirstPayment.Cap, 100);
+  EXPECT_EQ(e.items.FirstPayment.Cash, 50);
+  EXPECT_DOUBLE_EQ(e.items.FirstPayment.Amount, e.res.PaymentWT);
+  EXPECT_FALSE(e.res.FirstPaymentUnsettled);
+}
+
+// A capitalised first payment that cannot settle: a negative payment neither side can take,
+// and terms where each step moves the payment further than the step (one month, a money
+// factor near 1). The recalculation ends, says so, and keeps the page's own split.
+TEST_F(RecalcTest, UnsettledFirstPaymentEnds) {
+  struct Case {
+    const char* what;
+    double margin, months, factor;
+  };
+  const Case cases[] = {
+      {"negative payment", -30000, 36, 0.0025},
+      {"one-month term", 1000, 1, 0.0025},
+      {"money factor near 1", 1000, 36, 0.99},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    host.shown = 0;
+    e.page.Margin = c.margin;
+    e.page.Months = c.months;
+    e.page.Factor = c.factor;
+    e.items.FirstPayment.Cap = 100;
+    e.RecalcPage();
+    EXPECT_TRUE(e.res.FirstPaymentUnsettled) << c.what;
+    EXPECT_EQ(e.items.FirstPayment.Cap, 100) << c.what;
+    EXPECT_EQ(e.items.FirstPayment.Cash, 0) << c.what;
+    EXPECT_TRUE(std::isfinite(e.res.PaymentWT)) << c.what;
+    EXPECT_EQ(host.shown, 1) << c.what;
+    const std::vector<double> first = Results(e);
+    e.RecalcPage();
+    EXPECT_EQ(Results(e), first) << c.what << ": a second recalculation changes nothing";
+  }
+}
+
+// Pages where one pass of the page calculation leaves a start-up tax one pass behind.
+TEST_F(RecalcTest, RecalcTwiceGivesTheSameResults) {
+  struct Case {
+    const char* what;
+    float method;
+    double capRd;
+    double firstPaymentCap;
+    double capRedTaxCap;
+    int16_t securityTaxed;
+    float maxTax;
+  };
+  const Case cases[] = {
+      {"common page", 0, 0, 0, 0, 0, 0},
+      {"method 3, tax capitalised", 3, 0, 0, 0, 0, 0},
+      {"method 3 and a capitalised first payment", 3, 0, 1, 0, 0, 0},
+      {"method 2, capitalised tax on the cap reduction", 2, 3000, 0, 1, 0, 0},
+      {"method 3, capitalised tax on the cap reduction", 3, 3000, 1, 1, 0, 0},
+      {"taxed security deposit", 0, 0, 0, 0, 1, 0},
+      {"method 3 under a maximum tax", 3, 3000, 0, 1, 0, 500},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    e.tax.TaxMethod = c.method;
+    e.page.CapRd = c.capRd;
+    e.items.FirstPayment.Cap = c.firstPaymentCap;
+    e.items.CapRedTax.Cap = c.capRedTaxCap;
+    e.items.Security.AlsoTax = c.securityTaxed;
+    e.tax.MaxTax = c.maxTax;
+    e.RecalcPage();
+    const std::vector<double> first = Results(e);
+    const std::string label1 = e.StartUpsLabel2[1];
+    e.RecalcPage();
+    const std::vector<double> second = Results(e);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t n = 0; n < first.size(); ++n) EXPECT_NEAR(second[n], first[n], 1e-7) << c.what << ", value " << n;
+    EXPECT_EQ(e.StartUpsLabel2[1], label1) << c.what;
+    EXPECT_FALSE(e.res.FirstPaymentUnsettled) << c.what;
+  }
+}
+
+// Method 3 with the tax capitalised, worked as a fixed point: tax t on the payments of
+// 21500 + t less the rent on the cap cost 21500 + RN(t).
+TEST_F(RecalcTest, CapitalisedTaxOnPaymentsLessRentIsSettled) {
+  e.tax.TaxMethod = 3;
+  e.RecalcPage();
+  EXPECT_NEAR(e.items.STaxSumPmt.Amount, 606.385494, 1e-6);
+  EXPECT_NEAR(e.items.STaxSumPmt.Cap, 606.385494, 1e-6);
+  EXPECT_NEAR(e.res.TotalRent, 3069.5751, 1e-6);
+  EXPECT_NEAR(e.res.PaymentWT, 365.999031, 5e-7);
+}
+
+// Odd and empty pages: every result stays a number.
+TEST_F(RecalcTest, NoResultIsEverNaNOrInfinite) {
+  struct Case {
+    const char* what;
+    void (*change)(Engine&);
+  };
+  const Case cases[] = {
+      {"empty page", [](Engine& e) { e.page = PageRecord{}; }},
+      {"zero term", [](Engine& e) { e.page.Months = 0; }},
+      {"no MSRP", [](Engine& e) { e.page.BaseMSRP = 0; e.page.Dest = 0; }},
+      {"one-month loan with a balloon", [](Engine& e) { e.page.LoanMonths = 1; e.page.Balloon = 5000; }},
+      {"one-month zero-rate loan with a balloon",
+       [](Engine& e) { e.page.LoanMonths = 1; e.page.Balloon = 5000; e.page.LoanRate = 0; }},
+      {"rates of -100 % a month",
+       [](Engine& e) { e.page.LoanRate = -12; e.page.InvestRate = -12; e.page.Balloon = 100; }},
+      {"APR method at -100 % a month", [](Engine& e) { e.page.LType = 3; e.page.FordAPR = -12; }},
+      {"method 2 at a 100 % tax", [](Engine& e) { e.tax.TaxMethod = 2; e.tax.LeaseTaxRate = 100; e.items.STaxSumPmt.Cap = 1; }},
+      {"huge loan rate and odd days",
+       [](Engine& e) { e.page.LoanRate = 1e6; e.page.DaysToFirstPayment = 30000; }},
+      {"capitalised first payment, factor 1000", [](Engine& e) { e.page.Factor = 1000; e.items.FirstPayment.Cap = 1; }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.change(e);
+    e.RecalcPage();
+    const std::vector<double> v = Results(e);
+    for (size_t n = 0; n < v.size(); ++n) EXPECT_TRUE(std::isfinite(v[n])) << c.what << ", value " << n;
+  }
+}
+
+TEST_F(RecalcTest, WithoutAHostTheResultsAreStillComputed) {
+  e.host = nullptr;
+  e.RecalcPage();
+  EXPECT_NEAR(e.res.PaymentWT, 368.497222, 5e-7);
+}
+
+}  // namespace
+}  // namespace qv
