@@ -1,0 +1,37 @@
+#pragma once
+// The text of the settings file "Quorvant.Cfg": thirteen records of quoted, comma-separated
+// values (default rates, report viewer, tax-setting name, a spare text, word-processor
+// paths, the four report templates, the admin factor, a tax option and the
+// update-reminder flag). Reading the file and writing it are the window side's
+// (worksheet/Settings.h); the text is read and built here, in standard C++.
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace qv {
+
+inline constexpr const char* kSettingsFileName = "Quorvant.Cfg";
+
+// A failure met while reading a program file at start-up, in the runtime's numbering
+// (53 file not found, 62 input past end of file, 13 type mismatch).
+struct StartupError {
+  int number = 0;
+  std::string description;
+  bool operator==(const StartupError&) const = default;
+};
+// "Error " + the number with its leading blank + ".  " + the description
+// (for example Error  53.  File not found: Quorvant.Cfg).
+std::string StartupErrorText(const StartupError& e);
+
+// Reads the values of a settings text into cfg, tax.TaxSetName and tax.ExclTradeFromLocal,
+// value by value in file order. A value that cannot be read as a number gives one error and
+// the value stays as it was; the first read past the end of the text gives one error and
+// reading stops there.
+std::vector<StartupError> ParseConfigText(const std::string& content, ProgramSettings& cfg, TaxSetting& tax);
+
+// The file text of the current settings: thirteen lines, each ended by CR LF.
+std::string BuildConfigText(const ProgramSettings& cfg, const TaxSetting& tax);
+inline std::string BuildConfigText(const Engine& eng) { return BuildConfigText(eng.cfg, eng.tax); }
+
+}  // namespace qv
