@@ -16,6 +16,12 @@
 //                     Lease.rtf with a memo of 512 KB, and the largest report the merge
 //                     allows, a template of 10,000 [Memo] fields with the memo as long as
 //                     the report's cap lets it be (16 MB in one paragraph; goal: at most 5 s).
+//   DeepGroups:       a mail as Outlook turns HTML into RTF, its groups 2,714 deep.
+//   ReadNesting/...:  the reader alone on crafted nesting: a million opening braces (refused
+//                     at the nesting limit), and the deepest nesting the limit allows with
+//                     each group's state different from the one around it (groups setting
+//                     64 tab stops and one stop by turns, 23 MB; the most memory the saved
+//                     group states can take). The counter "read" is 1 when the text was read.
 //   ReportCycles:     the memory of 200 report cycles after the first: each cycle hands a
 //                     merged report to the editor as the program does, shows Print Preview,
 //                     Search and Page Setup over it, closes the editor and runs the deferred
@@ -350,6 +356,42 @@ void BM_OpenMergedReport_Memo10000Fields(benchmark::State& s) {
   if (!report.empty()) OpenFile(s, "memo-10000-fields.rtf", report);
 }
 
+// Groups `depth` deep around a word at each 1000th level, each third of them bold or not bold
+// again, the others changing nothing (as Outlook's font and span groups).
+std::string DeepGroupsRtf(int depth) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Before\\par ";
+  for (int k = 1; k <= depth; ++k) {
+    rtf += k % 3 == 0 ? (k % 2 == 0 ? "{\\b0 " : "{\\b ") : "{\\i0 ";
+    if (k % 1000 == 0) rtf += "Level " + std::to_string(k) + " ";
+  }
+  rtf += std::string(size_t(depth), '}') + "\\par\\pard After\\par}";
+  return rtf;
+}
+void BM_OpenDeepGroups(benchmark::State& s) { OpenFile(s, "deep-groups-2714.rtf", DeepGroupsRtf(2714)); }
+
+void ReadNesting(benchmark::State& state, const std::string& rtf) {
+  bool read = false;
+  for (auto _ : state) read = qv::richtext::ReadRtf(rtf).ok;
+  state.counters["bytes"] = double(rtf.size());
+  state.counters["read"] = read ? 1 : 0;
+  state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+void BM_ReadNesting_MillionBraces(benchmark::State& s) {
+  ReadNesting(s, "{\\rtf1 " + std::string(1000000, '{') + "x" + std::string(1000000, '}') + "}");
+}
+void BM_ReadNesting_DeepestDifferent(benchmark::State& s) {
+  std::string tabs;
+  for (int k = 0; k < 64; ++k) tabs += "\\tx" + std::to_string(k * 100 + 1);
+  const int depth = qv::richtext::RtfLimits{}.maxDepth - 1;
+  std::string rtf = "{\\rtf1 ";
+  for (int k = 0; k < depth; ++k) rtf += k % 2 == 0 ? "{\\pard" + tabs + " " : std::string("{\\pard\\tx7 ");
+  rtf += "x" + std::string(size_t(depth), '}') + "}";
+  ReadNesting(s, rtf);
+}
+
+BENCHMARK(BM_OpenDeepGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNesting_MillionBraces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNesting_DeepestDifferent)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenLongWord)->ArgName("KB")->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLongWord)->ArgName("KB")->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMergedReport_LeaseMemo512KB)->Unit(benchmark::kMillisecond);

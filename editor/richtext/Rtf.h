@@ -42,7 +42,9 @@ inline constexpr const char* kDocumentTooLarge = "The document is too large.";
 
 struct RtfLimits {
   size_t maxInputBytes = size_t(256) << 20;  // larger inputs are refused
-  int maxDepth = 512;                          // deeper nesting is refused
+  // Deeper nesting is refused. Mail programs that turn HTML into RTF nest a few thousand
+  // groups deep; the limit is far above that and keeps the saved group states bounded.
+  int maxDepth = 100000;
 };
 
 // Reads an RTF text. It is refused (ok false) when it does not begin with "{\rtf", when

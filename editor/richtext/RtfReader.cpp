@@ -193,6 +193,39 @@ struct State {
   int ilvl = 0;
   bool pn = false;       // the paragraph has the older numbering (a \pn group, read last)
   bool textBox = false;  // the text of a text box: its paragraphs stay at the table level of its anchor
+  friend bool operator==(const State&, const State&) = default;
+};
+
+// The states of the open groups, each saved when its group opened. A group that opens
+// with the state of the one around it unchanged shares that one's copy, so that a run of
+// groups that change nothing (as mail programs nest them, thousands deep) costs a count,
+// not a copy each.
+class GroupStack {
+ public:
+  size_t size() const { return depth_; }
+  bool empty() const { return depth_ == 0; }
+  const State& back() const { return saved_.back().state; }
+  void push_back(const State& s) {
+    if (!saved_.empty() && saved_.back().state == s) ++saved_.back().count;
+    else saved_.push_back(Saved{s, 1});
+    ++depth_;
+  }
+  // The state of the group closing, taken off the stack.
+  State Pop() {
+    --depth_;
+    if (--saved_.back().count > 0) return saved_.back().state;
+    State s = std::move(saved_.back().state);
+    saved_.pop_back();
+    return s;
+  }
+
+ private:
+  struct Saved {
+    State state;
+    size_t count = 0;  // the groups that share it
+  };
+  std::vector<Saved> saved_;
+  size_t depth_ = 0;
 };
 
 struct PictureState {
@@ -434,8 +467,7 @@ class Reader {
       if (c == '}' && --depth == 0) break;
     }
     if (!stack_.empty()) {
-      st_ = std::move(stack_.back());
-      stack_.pop_back();
+      st_ = stack_.Pop();
       ++formatVersion_;
     }
   }
@@ -452,9 +484,8 @@ class Reader {
       if (closing == Dest::ListLevel && st_.font != stack_.back().font) lists_.SetLevelFont(st_.font);
       if (closing == Dest::List) lists_.EndList();
     }
-    st_ = std::move(stack_.back());
+    st_ = stack_.Pop();
     if (closingPn) st_.pn = true;
-    stack_.pop_back();
     ++formatVersion_;
     if (closingField) CommitField();
     if (closingNote) CommitFootnote();
@@ -1448,7 +1479,7 @@ class Reader {
   std::string error_;
   Document doc_;
 
-  std::vector<State> stack_;
+  GroupStack stack_;
   State st_;
   bool pendingStar_ = false;
   int ucSkip_ = 0;

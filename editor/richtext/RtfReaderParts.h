@@ -29,6 +29,7 @@ struct Shade {
     auto mix = [&](uint8_t fc, uint8_t bc) { return uint8_t((fc * percent + bc * (10000 - percent) + 5000) / 10000); };
     return Color{mix(f.red, b.red), mix(f.green, b.green), mix(f.blue, b.blue)};
   }
+  friend bool operator==(const Shade&, const Shade&) = default;
 };
 
 struct RowDefinition {

@@ -1,0 +1,93 @@
+// The RTF reader's groups: deep nesting as mail programs write it, and its limit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/richtext/Rtf.h"
+
+using namespace qv::richtext;
+
+namespace {
+
+RtfReadResult ReadBody(const std::string& body, const RtfLimits& limits = {}) {
+  return ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}" + body + "}", limits);
+}
+
+std::string Repeat(const std::string& s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t k = 0; k < n; ++k) out += s;
+  return out;
+}
+
+// The run that holds a word.
+const TextRun* RunWith(const Document& d, const std::string& word) {
+  for (const Block& b : d.blocks)
+    if (auto* p = std::get_if<Paragraph>(&b))
+      for (const TextRun& r : p->runs)
+        if (r.text.find(word) != std::string::npos) return &r;
+  ADD_FAILURE() << "no run with \"" << word << "\"";
+  return nullptr;
+}
+
+}  // namespace
+
+// Outlook's RTF of an HTML mail nests groups thousands deep, most of them changing nothing.
+// Each group's format is the one around it with its own changes, and comes back when it
+// closes, however many groups share it.
+TEST(RtfGroups, DeepGroupsAreReadWithTheirFormats) {
+  // 2,714 groups: each third makes the text bold or not bold again, the others change nothing;
+  // a word at three depths on the way in, and one at two of them on the way out.
+  const int depth = 2714;
+  std::string body = "\\pard Before\\par ";
+  for (int k = 1; k <= depth; ++k) {
+    body += k % 3 == 0 ? (k % 2 == 0 ? "{\\b0 " : "{\\b ") : "{\\i0 ";
+    if (k == 1000 || k == 2000 || k == depth) body += "In" + std::to_string(k) + " ";
+  }
+  for (int k = depth; k >= 1; --k) {
+    if (k == 1000 || k == 2000) body += "Out" + std::to_string(k) + " ";
+    body += "}";
+  }
+  body += "\\par\\pard After\\par";
+  RtfReadResult r = ReadBody(body);
+  ASSERT_TRUE(r.ok) << r.error;
+  // Group k is bold when its last bold-changing group (the largest multiple of 3 <= k) is odd.
+  auto bold = [](int k) { return k >= 3 && (k / 3 * 3) % 2 == 1; };
+  for (int k : {1000, 2000, depth}) {
+    const TextRun* in = RunWith(r.document, "In" + std::to_string(k));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->format.bold, bold(k)) << k;
+  }
+  for (int k : {1000, 2000}) {
+    const TextRun* out = RunWith(r.document, "Out" + std::to_string(k));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->format.bold, bold(k)) << k;
+  }
+  EXPECT_EQ(r.document.PlainText(), "Before\nIn1000 In2000 In2714 Out2000 Out1000 \nAfter");
+  EXPECT_FALSE(RunWith(r.document, "After")->format.bold);
+}
+
+// The limit counts the groups open, the document's own included; past it the text is
+// refused, however it is nested: a million opening braces (all alike, or each group
+// different) are refused as the first group past the limit opens.
+TEST(RtfGroups, NestingPastTheLimitIsRefused) {
+  RtfLimits ten;
+  ten.maxDepth = 10;
+  EXPECT_TRUE(ReadBody(Repeat("{\\b ", 9) + "x" + std::string(9, '}'), ten).ok);
+  RtfReadResult over = ReadBody(Repeat("{\\b ", 10) + "x" + std::string(10, '}'), ten);
+  EXPECT_FALSE(over.ok);
+  EXPECT_EQ(over.error, "The document is nested too deeply.");
+  EXPECT_TRUE(over.document.blocks.empty());
+
+  const RtfLimits defaults;
+  EXPECT_GE(defaults.maxDepth, 100000);  // far above the few thousand of mail programs
+  const RtfReadResult deepest = ReadBody(std::string(size_t(defaults.maxDepth) - 1, '{') + "Deepest" +
+                                         std::string(size_t(defaults.maxDepth) - 1, '}') + "\\par");
+  ASSERT_TRUE(deepest.ok) << deepest.error;
+  EXPECT_EQ(deepest.document.PlainText(), "Deepest");
+  for (const std::string& million : {std::string(1000000, '{'), "{{" + Repeat("{\\b{\\b0", 500000)}) {
+    const RtfReadResult r = ReadRtf("{\\rtf1 " + million + "x" + std::string(million.size(), '}') + "}");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "The document is nested too deeply.");
+  }
+}
