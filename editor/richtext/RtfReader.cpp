@@ -16,8 +16,8 @@ namespace {
 
 using namespace rtfread;
 
-// Every control word the reader acts on. Words not listed are ignored (and, after "\*",
-// their group is skipped).
+// Every control word the reader acts on. Words not listed are ignored (and, after a "\*"
+// that opens a group, their group is skipped).
 enum class Kw {
   // destinations
   FontTable, ColorTable, SkipDest, Picture, Transparent, Upr, Ud, Footnote,
@@ -286,6 +286,7 @@ class Reader {
         // After a lead byte written as it is, the next byte is its trail byte, whatever it
         // is: Shift-JIS pairs such as 95 5C or 83 7B end in "\", "{" or "}".
         ++pos_;
+        groupStart_ = false;
         Byte(uint8_t(c));
         continue;
       }
@@ -293,6 +294,7 @@ class Reader {
         ++pos_;
         ucSkip_ = 0;
         pendingStar_ = false;
+        groupStart_ = true;
         if (!started_) {
           started_ = true;
           continue;
@@ -309,6 +311,7 @@ class Reader {
         ++pos_;
         ucSkip_ = 0;
         pendingStar_ = false;
+        groupStart_ = false;
         if (stack_.empty()) return true;  // the end of the document
         EndGroup();
         continue;
@@ -320,6 +323,7 @@ class Reader {
       }
       ++pos_;
       if (c == '\r' || c == '\n') continue;
+      groupStart_ = false;
       if (ucSkip_ > 0) {
         --ucSkip_;
         continue;
@@ -336,9 +340,14 @@ class Reader {
   // Reads a control word or symbol after its backslash and acts on it.
   bool ControlWord() {
     if (pos_ >= in_.size()) return true;
+    const bool groupStart = groupStart_;
+    groupStart_ = false;
     char c = in_[pos_];
     if (!IsLetter(c)) {
       ++pos_;
+      // "\*" marks the control word right after it as a destination, only at the start
+      // of a group: elsewhere an unknown word after it is skipped alone.
+      pendingStar_ = c == '*' && groupStart;
       Symbol(c);
       return true;
     }
@@ -387,7 +396,6 @@ class Reader {
   }
 
   void Symbol(char c) {
-    pendingStar_ = c == '*';  // "\*" marks the control word right after it
     switch (c) {
       case '*':
         return;
@@ -1482,6 +1490,7 @@ class Reader {
   GroupStack stack_;
   State st_;
   bool pendingStar_ = false;
+  bool groupStart_ = false;  // nothing read yet in the group just opened
   int ucSkip_ = 0;
   char32_t highSurrogate_ = 0;
 

@@ -1,4 +1,4 @@
-// The RTF reader's groups: deep nesting as mail programs write it, and its limit.
+// The RTF reader's groups: deep nesting as mail programs write it and its limit, and "\*".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,12 @@ namespace {
 
 RtfReadResult ReadBody(const std::string& body, const RtfLimits& limits = {}) {
   return ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}" + body + "}", limits);
+}
+
+Document Read(const std::string& body) {
+  RtfReadResult r = ReadBody(body);
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.document;
 }
 
 std::string Repeat(const std::string& s, size_t n) {
@@ -90,4 +96,26 @@ TEST(RtfGroups, NestingPastTheLimitIsRefused) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "The document is nested too deeply.");
   }
+}
+
+// "\*" makes the control word after it a destination only where it opens a group: there an
+// unknown destination is skipped whole; elsewhere only the unknown word is skipped.
+TEST(RtfGroups, StarMarksADestinationOnlyAtTheStartOfAGroup) {
+  struct Case {
+    const char* body;
+    const char* text;
+  } cases[] = {
+      {"{\\i0\\*\\cs9 These words vanish}\\par These stay\\par", "These words vanish\nThese stay"},
+      {"{\\b\\*\\unknownword kept} too\\par", "kept too"},
+      {"\\pard\\*\\unknownword Top level\\par", "Top level"},
+      {"{\\i0\\*\\'41\\unknownword B}\\par", "AB"},
+      {"{\\*\\cs9 skipped}{\\*\\unknown{\\b nested} skipped} shown\\par", " shown"},
+      {"{\\*\n\\unknown skipped} shown\\par", " shown"},
+      {"{\\*\\generator Writer;}{\\*\\bkmkstart here}Mark\\par", "Mark"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.body).PlainText(), c.text) << c.body;
+  // The word skipped alone changes nothing around it.
+  const Document d = Read("{\\b\\*\\cs9 Bold}\\par");
+  ASSERT_NE(RunWith(d, "Bold"), nullptr);
+  EXPECT_TRUE(RunWith(d, "Bold")->format.bold);
 }
