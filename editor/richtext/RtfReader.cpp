@@ -614,7 +614,7 @@ class Reader {
       codec::AppendUtf8(note_->text, c);
       return;
     }
-    if (st_.dest != Dest::Normal || st_.discardText) return;
+    if (!InText()) return;
     TextRun* run = CurrentTextRun();
     if (run) codec::AppendUtf8(run->text, c);
   }
@@ -712,7 +712,7 @@ class Reader {
       if (InText()) ++droppedPictures_;
       return;
     }
-    if (p.data.empty() || st_.dest != Dest::Normal) return;
+    if (p.data.empty() || (st_.dest != Dest::Normal && st_.dest != Dest::NestProps)) return;
     TextRun r;
     r.kind = TextRun::Kind::Picture;
     r.format = ResolvedFormat();
@@ -1403,7 +1403,9 @@ class Reader {
     runVersion_ = -1;
   }
 
-  bool InText() const { return st_.dest == Dest::Normal && !st_.discardText; }
+  // The text of the document is being read. A nested row's definition is part of it: some
+  // writers put the text of the row's last cell in it, before its \nestcell.
+  bool InText() const { return (st_.dest == Dest::Normal || st_.dest == Dest::NestProps) && !st_.discardText; }
 
   // One colour of a shading set, and the colour that then shows. A shading that shows
   // nothing leaves a background set otherwise (a highlight) alone, unless its own background

@@ -1,9 +1,13 @@
-// The RTF reader's groups: deep nesting as mail programs write it and its limit, and "\*".
+// The RTF reader's groups (deep nesting, "\*") and the text of its nested tables, on the
+// forms mail programs and word processors write; and that the editor's save keeps them.
 #include <gtest/gtest.h>
+
+#include <QTextDocument>
 
 #include <string>
 
 #include "editor/richtext/Rtf.h"
+#include "editor/richtextqt/RichTextQt.h"
 
 using namespace qv::richtext;
 
@@ -15,6 +19,15 @@ RtfReadResult ReadBody(const std::string& body, const RtfLimits& limits = {}) {
 
 Document Read(const std::string& body) {
   RtfReadResult r = ReadBody(body);
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.document;
+}
+
+// The editor's save: the document shown through Qt and written back as RTF, read again.
+Document ThroughTheEditor(const Document& d) {
+  QTextDocument shown;
+  qt::ToQTextDocument(d, shown);
+  RtfReadResult r = ReadRtf(qt::ExportRtf(shown));
   EXPECT_TRUE(r.ok) << r.error;
   return r.document;
 }
@@ -118,4 +131,28 @@ TEST(RtfGroups, StarMarksADestinationOnlyAtTheStartOfAGroup) {
   const Document d = Read("{\\b\\*\\cs9 Bold}\\par");
   ASSERT_NE(RunWith(d, "Bold"), nullptr);
   EXPECT_TRUE(RunWith(d, "Bold")->format.bold);
+}
+
+// A nested row's definition (\*\nesttableprops) that holds the text of the row's cell: the
+// text is the inner cell's, before the outer cell's own paragraph, and stays there through a
+// save.
+TEST(RtfTables, TextInsideANestedRowsDefinitionIsItsCells) {
+  const Document d = Read(
+      "\\trowd\\cellx6000\n\\pard\\intbl\\itap2{\\*\\nesttableprops\\trowd\\cellx3000\n"
+      "Signed by the buyer\\nestcell\\nestrow}\n\\itap1 Outer cell\\cell\\row\n\\pard After\\par");
+  ASSERT_EQ(d.blocks.size(), 2u);
+  ASSERT_TRUE(std::holds_alternative<Table>(d.blocks[0]));
+  const TableCell& outer = std::get<Table>(d.blocks[0]).rows.at(0).cells.at(0);
+  ASSERT_EQ(outer.paragraphs.size(), 1u);
+  EXPECT_EQ(outer.paragraphs[0].PlainText(), "Outer cell");
+  ASSERT_EQ(outer.tables.size(), 1u);
+  EXPECT_EQ(outer.tables[0].before, 0u);
+  const TableRow& inner = outer.tables[0].table.rows.at(0);
+  ASSERT_EQ(inner.cells.size(), 1u);
+  EXPECT_EQ(inner.cells[0].rightEdge, 3000);
+  ASSERT_EQ(inner.cells[0].paragraphs.size(), 1u);
+  EXPECT_EQ(inner.cells[0].paragraphs[0].PlainText(), "Signed by the buyer");
+  EXPECT_EQ(std::get<Paragraph>(d.blocks[1]).PlainText(), "After");
+  EXPECT_EQ(ReadRtf(WriteRtf(d)).document, d);
+  EXPECT_EQ(ThroughTheEditor(d), d);
 }
