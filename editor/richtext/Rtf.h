@@ -4,7 +4,8 @@
 // The reader takes what word processors write: groups and destinations (unknown "\*"
 // destinations are skipped), font and colour tables (fonts are matched by name), character
 // and paragraph formats, tab stops with their kinds and leaders, paragraph frames, tables
-// row by row (tables inside cells as Word writes them, up to kMaxTableDepth levels), PNG
+// row by row (tables inside cells as Word writes them, up to kMaxTableDepth levels; a section
+// or page break after a table is an empty paragraph before the next one, as in Word), PNG
 // and JPEG pictures, "\u" characters with their fallbacks, "\'xx" and 8-bit
 // bytes in the code page of the font or the document (CodePage.h), the page size and
 // margins (a section's own margins kept as what they add), hidden text, fields (instruction

@@ -841,6 +841,14 @@ class Reader {
 
   void CloseTable() { CloseTablesDeeperThan(0); }
 
+  // A table of the text is being read: it has rows or cells that its next paragraph outside
+  // tables ends.
+  bool TableOpen() const {
+    return std::any_of(levels_.begin(), levels_.end(), [](const TableLevel& l) {
+      return l.table || !l.cells.empty() || !l.cell.paragraphs.empty() || !l.cell.tables.empty();
+    });
+  }
+
   void Finish() {
     FlushLead();
     if (highSurrogate_) {
@@ -1092,11 +1100,15 @@ class Reader {
       case Kw::Page:
         if (!InText()) return;
         if (!para_.runs.empty()) EndParagraph();
+        else if (TableOpen() && ParagraphLevel() == 0) EndParagraph(0);  // as a section break
         pendingPageBreak_ = true;
         return;
       case Kw::Sect:
         if (!InText()) return;
         if (!para_.runs.empty()) EndParagraph();
+        // A section break (or a page break) after a table is a paragraph of its own, as in
+        // Word: the table ends there, and one after it is another table.
+        else if (TableOpen() && ParagraphLevel() <= 1) EndParagraph(0);
         sectionSeen_ = true;
         return;
       case Kw::EmDash: Char(0x2014); return;

@@ -1,4 +1,4 @@
-// The RTF reader's groups (deep nesting, "\*") and the text of its nested tables, on the
+// The RTF reader's groups (deep nesting, "\*") and where its tables begin and end, on the
 // forms mail programs and word processors write; and that the editor's save keeps them.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,12 @@ Document Read(const std::string& body) {
   RtfReadResult r = ReadBody(body);
   EXPECT_TRUE(r.ok) << r.error;
   return r.document;
+}
+
+size_t TableCount(const Document& d) {
+  size_t n = 0;
+  for (const Block& b : d.blocks) n += std::holds_alternative<Table>(b) ? 1 : 0;
+  return n;
 }
 
 // The editor's save: the document shown through Qt and written back as RTF, read again.
@@ -155,4 +161,49 @@ TEST(RtfTables, TextInsideANestedRowsDefinitionIsItsCells) {
   EXPECT_EQ(std::get<Paragraph>(d.blocks[1]).PlainText(), "After");
   EXPECT_EQ(ReadRtf(WriteRtf(d)).document, d);
   EXPECT_EQ(ThroughTheEditor(d), d);
+}
+
+// A section or page break between two tables keeps them two tables: the break is a
+// paragraph of its own between them (as in Word), in the document, in its save and through
+// the editor. Between paragraphs a section break adds none.
+TEST(RtfTables, ASectionBreakBetweenTablesKeepsThemApart) {
+  const std::string one = "\\trowd\\cellx4000\\pard\\intbl Table one\\cell\\row\n";
+  const std::string two = "\\trowd\\cellx2000\\cellx6000\\pard\\intbl Two A\\cell Two B\\cell\\row\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {"after \\pard", one + "\\pard\\sect\\sectd\\sbknone\n" + two + "\\pard After\\par",
+       "Table one\n\nTwo A\tTwo B\nAfter"},
+      {"right after the row", one + "\\sect\\sectd\\sbknone\n" + two + "\\pard After\\par",
+       "Table one\n\nTwo A\tTwo B\nAfter"},
+      {"a page break", one + "\\pard\\page\n" + two + "\\pard After\\par", "Table one\n\nTwo A\tTwo B\nAfter"},
+      {"a section break before text", one + "\\pard\\sect\\sectd\\pard After\\par", "Table one\n\nAfter"},
+  };
+  for (const Case& c : cases) {
+    const Document d = Read(c.body);
+    EXPECT_EQ(d.PlainText(), c.text) << c.name;
+    EXPECT_EQ(TableCount(d), c.name == std::string("a section break before text") ? 1u : 2u) << c.name;
+    EXPECT_EQ(ReadRtf(WriteRtf(d)).document, d) << c.name;
+    EXPECT_EQ(ThroughTheEditor(d), d) << c.name;
+  }
+  // A section break between paragraphs (after a nested table too), or inside a cell's text,
+  // ends only its paragraph.
+  EXPECT_EQ(Read("\\pard A\\par\\sect\\sectd\\pard B\\par").blocks.size(), 2u);
+  EXPECT_EQ(Read("\\trowd\\cellx4000\\pard\\intbl\\itap2 In\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000"
+                 "\\nestrow}\\pard\\intbl\\itap1 Out\\cell\\row\\pard A\\par\\sect\\pard B\\par")
+                .blocks.size(),
+            3u);
+  EXPECT_EQ(Read("\\trowd\\cellx4000\\pard\\intbl A\\sect B\\cell\\row").PlainText(), "A B");
+
+  // 32 tables, each after a section break, read back as 32 from the editor's save.
+  std::string body;
+  for (int k = 1; k <= 32; ++k)
+    body += "\\trowd\\cellx" + std::to_string(1000 + k * 100) + "\\pard\\intbl T" + std::to_string(k) +
+            "\\cell\\row\\pard\\sect\\sectd\\sbknone\n";
+  const Document many = Read(body + "\\pard After\\par");
+  EXPECT_EQ(TableCount(many), 32u);
+  EXPECT_EQ(TableCount(ThroughTheEditor(many)), 32u);
+  EXPECT_EQ(ThroughTheEditor(many), many);
 }
