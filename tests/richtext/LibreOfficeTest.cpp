@@ -452,6 +452,66 @@ TEST_F(LibreOffice, ReadsTheNestedTablesOfOurSave) {
   EXPECT_LT(text.find("3.9"), text.find("Outer right"));
 }
 
+// Deep groups, "\*" in a group, text in a nested row's definition and tables apart by a
+// section break, opened in the editor and saved: LibreOffice reads the save with the text it
+// reads in the file itself, and as many tables, nested as in the file.
+TEST_F(LibreOffice, ReadsOurSaveOfDeepGroupsAndTablesApartAsTheFiles) {
+  std::string deep = "{\\rtf1\\ansi Before\\par ";
+  for (int k = 0; k < 2714; ++k) deep += k % 3 == 0 ? "{\\b " : "{\\i0 ";
+  deep += "Deep text" + std::string(2714, '}') + "\\par After\\par}";
+  const std::pair<const char*, std::string> files[] = {
+      {"deep", deep},
+      {"star", "{\\rtf1\\ansi{\\i0\\*\\cs9 These words vanish}\\par\nThese stay\\par}"},
+      {"nestprops", "{\\rtf1\\ansi\n\\trowd\\cellx6000\n\\pard\\intbl\\itap2{\\*\\nesttableprops\\trowd\\cellx3000\n"
+                    "Signed by the buyer\\nestcell\\nestrow}\n\\itap1 Outer cell\\cell\\row\n\\pard After\\par}"},
+      {"sect", "{\\rtf1\\ansi\n\\trowd\\cellx4000\\pard\\intbl Table one\\cell\\row\n\\pard\\sect\\sectd\\sbknone\n"
+               "\\trowd\\cellx2000\\cellx6000\\pard\\intbl Two A\\cell Two B\\cell\\row\n\\pard After\\par}"},
+  };
+  for (const char* folder : {"file", "save"}) fs::create_directories(dir_ / folder);
+  for (const auto& [name, rtf] : files) {
+    WriteFile(dir_ / "file" / (std::string(name) + ".rtf"), rtf);
+    RtfReadResult r = ReadRtf(rtf);
+    ASSERT_TRUE(r.ok) << name << ": " << r.error;
+    QTextDocument shown;
+    qt::ToQTextDocument(r.document, shown);
+    WriteFile(dir_ / "save" / (std::string(name) + ".rtf"), qt::ExportRtf(shown));
+  }
+  for (const char* folder : {"file", "save"})
+    for (const char* to : {"txt:Text (encoded):UTF8", "fodt"}) {
+      const std::string cmd = "cd '" + (dir_ / folder).string() + "' && timeout 180 soffice -env:UserInstallation=file://" +
+                              (dir_ / "profile").string() + " --headless --norestore --convert-to '" + to +
+                              "' --outdir out *.rtf >/dev/null 2>&1";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+  // The tables of a flat document in the order they open, each as the depth it opens at.
+  auto tables = [](const std::string& xml) {
+    std::string shape;
+    int depth = 0;
+    for (size_t at = xml.find("table:table"); at != std::string::npos; at = xml.find("table:table", at + 1)) {
+      const char before = xml[at - 1], after = xml[at + 11];
+      if (before == '<' && (after == ' ' || after == '>')) shape += std::to_string(++depth);
+      if (before == '/' && after == '>' && xml[at - 2] == '<') --depth;
+    }
+    return shape;
+  };
+  const std::map<std::string, std::pair<std::string, std::string>> expected = {
+      {"deep", {"Before\nDeep text\nAfter", ""}},
+      {"star", {"These words vanish\nThese stay", ""}},
+      {"nestprops", {"Signed by the buyer\nOuter cell\nAfter", "12"}},
+      {"sect", {"Table one\n\nTwo A\nTwo B\nAfter", "11"}},
+  };
+  for (const auto& [name, rtf] : files) {
+    const std::string original = ReadFile(dir_ / "file" / "out" / (std::string(name) + ".txt"));
+    const std::string saved = ReadFile(dir_ / "save" / "out" / (std::string(name) + ".txt"));
+    EXPECT_NE(original.find(expected.at(name).first), std::string::npos) << name << ":\n" << original;
+    EXPECT_EQ(saved, original) << name;
+    const std::string flatOriginal = ReadFile(dir_ / "file" / "out" / (std::string(name) + ".fodt"));
+    const std::string flatSaved = ReadFile(dir_ / "save" / "out" / (std::string(name) + ".fodt"));
+    EXPECT_EQ(tables(flatOriginal), expected.at(name).second) << name;
+    EXPECT_EQ(tables(flatSaved), expected.at(name).second) << name;
+  }
+}
+
 // Shading and a right tab stop past the margin, through the editor's document and saved:
 // LibreOffice shows the backgrounds, and the dot leader and the number on the entry's line.
 TEST_F(LibreOffice, ReadsTheShadingAndTabStopsOfOurSave) {
