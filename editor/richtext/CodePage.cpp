@@ -158,7 +158,10 @@ char32_t Convert(void* converter, const char* bytes, size_t n) {
   char32_t out[2] = {0, 0};
   char* outp = reinterpret_cast<char*>(out);
   size_t outLeft = sizeof out;
-  if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0 ||
+  if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0) return 0xFFFD;
+  // The Hebrew and Vietnamese converters hold a letter back until they know whether a
+  // combining mark follows to join it; the letter comes out when the state is flushed.
+  if (iconv(cd, nullptr, nullptr, &outp, &outLeft) == size_t(-1) ||
       outLeft != sizeof out - sizeof(char32_t))
     return 0xFFFD;
   return out[0];

@@ -1,7 +1,9 @@
 #pragma once
 // The code pages of RTF text: which one a font or a document declares, and the characters of
 // its bytes. Windows and Mac code pages are decoded with the C library's iconv; the Symbol and
-// Wingdings fonts' bytes by tables of their own. A Mac code page the C library lacks is read
+// Wingdings fonts' bytes by tables of their own. Each byte of a single-byte code page is its
+// own character, a combining mark of Hebrew (1255) or Vietnamese (1258) too, as Windows reads
+// them. A Mac code page the C library lacks is read
 // as the closest one it has (Mac Japanese as Shift-JIS, Mac Korean as EUC-KR, Mac Chinese as
 // EUC-CN and Big5, Mac Arabic, Hebrew and Thai as ISO 8859-6, ISO 8859-8 and TIS-620, whose
 // letters stand where theirs do), with the bytes where they differ as tables of their own

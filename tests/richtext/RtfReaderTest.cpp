@@ -224,6 +224,57 @@ TEST(RtfReader, FootnotesAreKeptAtTheirMarks) {
   EXPECT_EQ(Para(nested).runs[1].text, "xz");
 }
 
+// Each Windows code page reads its own letters, declared by the document or by a font; a
+// Hebrew point and a Vietnamese tone mark are characters of their own, as LibreOffice shows them.
+TEST(RtfReader, EachWindowsCodePageReadsItsOwnLetters) {
+  struct Case {
+    int codePage;
+    const char* bytes;
+    const char* text;
+  } cases[] = {
+      {874, "\\'e4\\'b7\\'c2", "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"},                      // ไทย
+      {932, "\\'93\\'fa\\'96\\'7b", "\xE6\x97\xA5\xE6\x9C\xAC"},                              // 日本
+      {936, "\\'d6\\'d0\\'ce\\'c4", "\xE4\xB8\xAD\xE6\x96\x87"},                              // 中文
+      {949, "\\'c7\\'d1\\'b1\\'b9", "\xED\x95\x9C\xEA\xB5\xAD"},                              // 한국
+      {950, "\\'a4\\'a4\\'a4\\'e5", "\xE4\xB8\xAD\xE6\x96\x87"},                              // 中文
+      {1250, "\\'a3\\'f3d\\'9f", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},                             // Łódź
+      {1251, "\\'cc\\'e8\\'f0", "\xD0\x9C\xD0\xB8\xD1\x80"},                                  // Мир
+      {1252, "Caf\\'e9 \\'80", "Caf\xC3\xA9 \xE2\x82\xAC"},                                   // Café €
+      {1253, "\\'c5\\'eb\\'eb\\'dc\\'e4\\'e1", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1"},  // Ελλάδα
+      {1254, "I\\'fe\\'fdk", "I\xC5\x9F\xC4\xB1k"},                                          // Işık
+      {1255, "\\'f9\\'ec\\'e5\\'ed", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},                      // שלום
+      {1255, "\\'e1\\'c8", "\xD7\x91\xD6\xB8"},                                              // bet, qamats
+      {1256, "\\'da\\'d1\\'c8\\'ed", "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A"},                      // عربي
+      {1257, "\\'c0\\'feuolas", "\xC4\x84\xC5\xBEuolas"},                                    // Ąžuolas
+      {1258, "Xin ch\\'e0o", "Xin ch\xC3\xA0o"},                                             // Xin chào
+      {1258, "Vi\\'ea\\'f2t", "Vi\xC3\xAA\xCC\xA3t"},                                         // ê, dot below
+  };
+  for (const Case& c : cases) {
+    const std::string cp = std::to_string(c.codePage);
+    for (const std::string& rtf :
+         {"{\\rtf1\\ansi\\ansicpg" + cp + "{\\fonttbl{\\f0 Arial;}}\\f0 " + c.bytes + "\\par}",
+          "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\cpg" + cp + " Arial;}}\\f1 " + c.bytes + "\\par}"}) {
+      RtfReadResult r = ReadRtf(rtf);
+      ASSERT_TRUE(r.ok) << rtf;
+      EXPECT_EQ(r.document.PlainText(), c.text) << rtf;
+      EXPECT_EQ(r.warning, "") << rtf;
+      EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document.PlainText(), c.text) << rtf;
+    }
+  }
+}
+
+// A Word 95 drawing object's text box in a Hebrew font reads its letters.
+TEST(RtfReader, AHebrewTextBoxReadsItsLetters) {
+  RtfReadResult r = ReadRtf(
+      "{\\rtf1\\ansi\\ansicpg1255\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset177 Arial;}{\\f1\\froman\\fcharset177"
+      "\\cpg1255 David;}}\\pard\\plain Before\\par\\pard {\\*\\do\\dobxcolumn\\dobypara\\dodhgt8192\\dptxbx"
+      "{\\dptxbxtext\\pard\\plain\\f1 \\'f9\\'ec\\'e5\\'ed \\'e1\\'c8\\par}\\dpx0\\dpy0\\dpxsize3600\\dpysize720"
+      "\\dplinew15}After\\par}");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.document.PlainText(), "Before\n\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\x91\xD6\xB8\nAfter");
+  EXPECT_EQ(r.warning.find("code page"), std::string::npos) << r.warning;
+}
+
 TEST(RtfReader, AnUnmappedByteShowsAsReplacementAndIsNamed) {
   RtfReadResult r = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 a\\'aab\\par}");  // AA has no character in 1253
   ASSERT_TRUE(r.ok);
