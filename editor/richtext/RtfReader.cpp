@@ -484,11 +484,12 @@ class Reader {
     Char(c);
   }
 
-  // A lead byte whose trail byte never came.
+  // A lead byte whose trail bytes never came.
   void FlushLead() {
     if (lead_ < 0) return;
     int cp = leadCodePage_;
     lead_ = -1;
+    trail_.clear();
     Decoded(0xFFFD, cp);
   }
 
@@ -511,10 +512,15 @@ class Reader {
       if ((escaped || b >= 0x20) && text->size() < 64) text->push_back(ListLabels::kByte + b);
       return;
     }
-    if (lead_ >= 0 && (escaped || b >= 0x40)) {
-      uint8_t lead = uint8_t(lead_);
+    if (lead_ >= 0 && codec::IsTrailByte(leadCodePage_, b, escaped)) {
+      if (trail_.size() + 2 < size_t(codec::SequenceLength(leadCodePage_, uint8_t(lead_)))) {
+        trail_ += char(b);
+        return;
+      }
+      std::string bytes = char(lead_) + trail_ + char(b);
       lead_ = -1;
-      Decoded(decoder_.Pair(leadCodePage_, lead, b), leadCodePage_);
+      trail_.clear();
+      Decoded(decoder_.Sequence(leadCodePage_, bytes), leadCodePage_);
       return;
     }
     FlushLead();
@@ -542,7 +548,8 @@ class Reader {
     }
     if (codec::IsLeadByte(cp, b)) {
       lead_ = b;
-      leadRaw_ = !escaped;
+      // Only a double-byte code page's trail byte can be "\\", "{" or "}" written as it is.
+      leadRaw_ = !escaped && codec::IsDoubleByte(cp);
       leadCodePage_ = cp;
       return;
     }
@@ -1460,7 +1467,8 @@ class Reader {
   int fontCpg_ = 0;
   int docCodePage_ = 1252;
   codec::CodePageDecoder decoder_;
-  int lead_ = -1;  // a lead byte waiting for its trail byte
+  int lead_ = -1;  // a lead byte waiting for its trail byte (or bytes, in UTF-8)
+  std::string trail_;  // the bytes after it so far
   bool leadRaw_ = false;  // written as it is, not as "\'xx"
   int leadCodePage_ = 0;
   std::set<int> unmapped_;  // code pages with bytes no character was found for

@@ -296,6 +296,11 @@ TEST_F(LibreOffice, ReadsOurSaveOfWordProcessorsFilesAsTheFilesThemselves) {
                  "\\pard\\f1 a\\f0 -D and \\f1 b\\f0 -D \\f1\\'b7\\'b9\\f0\\par}"},
       {"super", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain {Service Plan}{\\super \\'ae\\par}"
                 "\\pard\\plain Second{\\sub 2}\\par\\pard\\plain Third\\par}"},
+      {"utf8-document", "{\\rtf1\\ansi\\ansicpg65001{\\fonttbl{\\f0\\fnil Arial;}}\\f0 caf\\'c3\\'a9 \\'e2\\'82\\'ac5\\par}"},
+      {"utf8-font", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset0\\cpg65001 Arial;}}\\f0 caf\\'c3\\'a9 "
+                    "\\'e2\\'82\\'ac5\\par}"},
+      {"cp1255", "{\\rtf1\\ansi\\ansicpg1255{\\fonttbl{\\f0 Arial;}}\\f0 \\'f9\\'ec\\'e5\\'ed \\'e1\\'c8\\par}"},
+      {"cp1258", "{\\rtf1\\ansi\\ansicpg1258{\\fonttbl{\\f0 Arial;}}\\f0 Xin ch\\'e0o Vi\\'ea\\'f2t\\par}"},
   };
   fs::create_directories(dir_ / "file");
   fs::create_directories(dir_ / "save");
@@ -328,6 +333,8 @@ TEST_F(LibreOffice, ReadsOurSaveOfWordProcessorsFilesAsTheFilesThemselves) {
   EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "symbol.txt").find("\xCE\xB1-D and \xCE\xB2-D \xE2\x80\xA2\xE2\x89\xA0"),
             std::string::npos);
   EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "super.txt").find("Service Plan\xC2\xAE\nSecond2\nThird"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "utf8-font.txt").find("caf\xC3\xA9 \xE2\x82\xAC" "5"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "cp1255.txt").find("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), std::string::npos);
 }
 
 // A footnote read from Word's form and saved: LibreOffice shows it as a footnote with its text.

@@ -275,6 +275,40 @@ TEST(RtfReader, AHebrewTextBoxReadsItsLetters) {
   EXPECT_EQ(r.warning.find("code page"), std::string::npos) << r.warning;
 }
 
+// Code page 65001 is UTF-8: a character is read across its bytes, written as "\\'xx" or as
+// they are; a malformed sequence shows one replacement character and is named.
+TEST(RtfReader, CodePage65001IsUtf8) {
+  struct Case {
+    const char* rtf;
+    const char* text;
+  } cases[] = {
+      // the document's code page, and a font's
+      {"{\\rtf1\\ansi\\ansicpg65001{\\fonttbl{\\f0\\fnil Arial;}}\\f0 caf\\'c3\\'a9 \\'e2\\'82\\'ac5\\par}",
+       "caf\xC3\xA9 \xE2\x82\xAC" "5"},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset0\\cpg65001 Arial;}}\\f0 caf\\'c3\\'a9 \\'e2\\'82\\'ac5\\par}",
+       "caf\xC3\xA9 \xE2\x82\xAC" "5"},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\cpg65001 Arial;}}\\f1 \\'c3\\'a9\\f0 \\'c3\\'a9\\par}",
+       "\xC3\xA9\xC3\x83\xC2\xA9"},  // only inside that font
+      {"{\\rtf1\\ansi\\ansicpg65001 caf\xC3\xA9 \xF0\x9F\x98\x80\\par}", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'f0\\'9f\\'98\\'80{\\b \\'d0}\\'96\\par}", "\xF0\x9F\x98\x80\xD0\x96"},
+      // malformed: a sequence cut short, a byte alone, an overlong form, a surrogate
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'c3x\\par}", "\xEF\xBF\xBDx"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'e2\\'82\\par}", "\xEF\xBF\xBD"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'a9\\'c0\\'80\\par}", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'ed\\'a0\\'80.\\par}", "\xEF\xBF\xBD."},
+      // a lead byte written as it is before a control word: the control word is one
+      {"{\\rtf1\\ansi\\ansicpg65001 \xC3\\{\\par}", "\xEF\xBF\xBD{"},
+  };
+  for (const Case& c : cases) {
+    RtfReadResult r = ReadRtf(c.rtf);
+    ASSERT_TRUE(r.ok) << c.rtf;
+    EXPECT_EQ(r.document.PlainText(), c.text) << c.rtf;
+    const bool malformed = std::string_view(c.text).find("\xEF\xBF\xBD") != std::string_view::npos;
+    EXPECT_EQ(r.warning.find("code page 65001") != std::string::npos, malformed) << c.rtf << ": " << r.warning;
+    EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document.PlainText(), c.text) << c.rtf;
+  }
+}
+
 TEST(RtfReader, AnUnmappedByteShowsAsReplacementAndIsNamed) {
   RtfReadResult r = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 a\\'aab\\par}");  // AA has no character in 1253
   ASSERT_TRUE(r.ok);
