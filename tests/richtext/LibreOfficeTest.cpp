@@ -384,6 +384,25 @@ TEST_F(LibreOffice, ReadsOurSaveOfBoxesListsAndPageNumbersAsTheFiles) {
        {"Sheet 1 of 1", "Mark", "paid"}},
       {"sp", fonts + "\\pard Stock 7781{\\shp{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}} ready\\par}",
        {"Stock 7781 ready"}},
+      // Labels of the list's definition, not the file's own \\listtext: the file's \\uc1 skips
+      // the tab after its bullet; its dash is a byte of a Shift-JIS font; an override's level
+      // replaces the list's "*".
+      {"listtext-tab", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1"
+                       "\\levelfollow0{\\leveltext\\'01\\uc0\\u8226 ;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}}"
+                       "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\\pard\\ls1\\li720\\fi-360"
+                       "{\\listtext\\tab \\u8226 \\tab}Bullet item\\par\\pard\\ls1\\li720\\fi-360 Second item\\par}",
+       {"\xE2\x80\xA2\tBullet item", "\xE2\x80\xA2\tSecond item"}},
+      {"listtext-dash", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset128 OpenSymbol;}}{\\*\\listtable{\\list"
+                        "\\listtemplateid7{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext \\'01\\u8211 ?;}"
+                        "{\\levelnumbers;}\\f3\\fi-360\\li720}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7"
+                        "\\listoverridecount0\\ls1}}\\pard\\ls1\\li720\\fi-360{\\listtext\\f3 \\'96\\tab}Dash item\\par}",
+       {"\xE2\x80\x93", "Dash item"}},
+      {"override-level", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\ftech\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
+                         "\\listtemplateid5\\listsimple{\\listlevel\\levelnfc23\\levelstartat0{\\leveltext\\'01*;}"
+                         "{\\levelnumbers;}}\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount1"
+                         "{\\lfolevel\\listoverrideformat{\\listlevel\\levelnfc23\\levelstartat0\\levelold{\\leveltext"
+                         "\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3}}\\ls1}}\\pard\\ls1\\fi-360\\li720 Only item\\par}",
+       {"\xE2\x80\xA2", "Only item"}},
   };
   fs::create_directories(dir_ / "save");
   for (const File& f : files) {
@@ -405,8 +424,9 @@ TEST_F(LibreOffice, ReadsOurSaveOfBoxesListsAndPageNumbersAsTheFiles) {
       EXPECT_NE(found, std::string::npos) << f.name << ": no \"" << s << "\" in order in\n" << text;
       if (found != std::string::npos) at = found + s.size();
     }
-    // Nothing of a shape's properties or a field's instruction shows.
-    for (const char* never : {"7781001", "SYMBOL", "PAGE", "{"})
+    // Nothing of a shape's properties or a field's instruction shows, nor a replacement
+    // character or a list's own label the override replaced.
+    for (const char* never : {"7781001", "SYMBOL", "PAGE", "{", "\xEF\xBF\xBD", "*"})
       EXPECT_EQ(text.find(never), std::string::npos) << f.name << ": " << never << " in\n" << text;
   }
   // The box's text once; the footer's page number a page number field.

@@ -400,7 +400,8 @@ TEST(RtfReader, DestinationsSkippedOrRead) {
       "\\pard A{\\unknownword B}{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}"
       "{\\*\\bkmkstart mark}C{\\upr{\\fs20 ansi}{\\*\\ud{\\fs20 wide}}}"
       "{\\footnote not here}{\\listtext 1.\\tab}D{\\nonesttables nested copy}\\par");
-  EXPECT_EQ(d.PlainText(), "ABlinkCwide1.\tD");
+  // A paragraph's own label (\\listtext) goes before its text, wherever the file puts it.
+  EXPECT_EQ(d.PlainText(), "1.\tABlinkCwideD");
 }
 
 TEST(RtfReader, ParagraphFormats) {
@@ -1015,7 +1016,7 @@ TEST(RtfReader, ListLabelsTheFileDoesNotSpellOutAreMadeFromTheList) {
       // A bullet in the Symbol font; roman numbers from 4; a second override of list 7 counts on.
       {"\\pard\\ls1 First\\par\\pard\\ls2 Dot\\par\\pard\\ls3 Four\\par\\pard\\ls3 Five\\par\\pard\\ls4 On\\par",
        {"1.\tFirst", "\xE2\x80\xA2\tDot", "iv:\tFour", "v:\tFive", "2.\tOn"}},
-      // A label the file spells out is kept, and counted.
+      // A paragraph with a label the file spells out is counted too.
       {"\\pard\\ls1{\\listtext 1.\\tab}Own\\par\\pard\\ls1 Made\\par", {"1.\tOwn", "2.\tMade"}},
       // An \ls with no list is no list.
       {"\\pard\\ls9 None\\par", {"None"}},
@@ -1036,6 +1037,85 @@ TEST(RtfReader, ListLabelsTheFileDoesNotSpellOutAreMadeFromTheList) {
     ASSERT_TRUE(r.ok) << c.rtf;
     EXPECT_EQ(Paragraphs(r.document.blocks), c.paragraphs) << c.rtf;
     EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document, r.document) << c.rtf;
+  }
+}
+
+// Where the list's definition gives a label, it is the label, whatever the paragraph's own
+// \listtext says; the \listtext stays for a paragraph whose list is missing. An override's
+// own level stands in for the list's.
+TEST(RtfReader, ListLabelsComeFromTheListsDefinition) {
+  const std::string bulletList =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext\\'01"
+      "\\uc0\\u8226 ;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+  const std::string numbered =
+      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid1}"
+      "{\\list{\\listlevel\\levelnfc255{\\leveltext\\'00;}}\\listid2}{\\list\\listid3}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
+      // level 1 replaced: a format of its own; level 0 only started again, which the list's count keeps
+      "{\\listoverride\\listid1\\listoverridecount2{\\lfolevel\\listoverridestartat{\\listlevel\\levelnfc2"
+      "\\levelstartat5{\\leveltext\\'02\\'00:;}}}{\\lfolevel\\listoverrideformat{\\listlevel\\levelnfc3"
+      "{\\leveltext\\'03(\\'01);}\\levelfollow1}}\\ls2}"
+      "{\\listoverride\\listid2\\ls3}{\\listoverride\\listid3\\ls4}{\\listoverride\\listid9\\ls5}}";
+  struct Case {
+    std::string rtf;
+    Lines paragraphs;
+  } cases[] = {
+      // The \uc1 of the file skips the \tab after its own bullet; the list's bullet has its tab.
+      {"{\\rtf1\\ansi\n" + bulletList + "\n\\pard\\ls1\\li720\\fi-360{\\listtext\\tab \\u8226 \\tab}Bullet item\\par\n"
+       "\\pard\\ls1\\li720\\fi-360 Second item\\par\n}",
+       {"\xE2\x80\xA2\tBullet item", "\xE2\x80\xA2\tSecond item"}},
+      // The file's own label in a Shift-JIS font; the list's dash.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset128 OpenSymbol;}}\n{\\*\\listtable{\\list"
+       "\\listtemplateid7{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext \\'01\\u8211 ?;}"
+       "{\\levelnumbers;}\\f3\\fi-360\\li720}\\listid7}}\n{\\*\\listoverridetable{\\listoverride\\listid7"
+       "\\listoverridecount0\\ls1}}\n\\pard\\ls1\\li720\\fi-360{\\listtext\\f3 \\'96\\tab}Dash item\\par\n}",
+       {"\xE2\x80\x93\tDash item"}},
+      // The override's level: a Symbol bullet in place of the list's "*".
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\ftech\\fcharset2 Symbol;}}\n{\\*\\listtable{\\list"
+       "\\listtemplateid5\\listsimple{\\listlevel\\levelnfc23\\levelstartat0{\\leveltext\\'01*;}{\\levelnumbers;}}"
+       "\\listid5}}\n{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount1{\\lfolevel"
+       "\\listoverrideformat{\\listlevel\\levelnfc23\\levelstartat0\\levelold{\\leveltext\\'01\\u-3913 ?;}"
+       "{\\levelnumbers;}\\f3}}\\ls1}}\n\\pard\\ls1\\fi-360\\li720 Only item\\par\n}",
+       {"\xE2\x80\xA2\tOnly item"}},
+      // Overrides of one list count on together; the replaced level has its own text and space.
+      {"{\\rtf1\\ansi" + numbered + "\\pard\\ls1{\\listtext 7.\\tab}One\\par\\pard\\ls2\\ilvl0 Two\\par"
+       "\\pard\\ls2\\ilvl1{\\listtext x\\tab}Sub\\par\\pard\\ls1\\ilvl1 Sub\\par}",
+       {"1.\tOne", "2.\tTwo", "(A) Sub", "b)\tSub"}},
+      // A level without a label shows none; a list without levels, or missing, keeps the
+      // file's own label, and shows none where the file has none.
+      {"{\\rtf1\\ansi" + numbered + "\\pard\\ls3{\\listtext X\\tab}None\\par\\pard\\ls4{\\listtext Y\\tab}Own\\par"
+       "\\pard\\ls5{\\listtext Z\\tab}Own\\par\\pard\\ls5 Bare\\par}",
+       {"None", "Y\tOwn", "Z\tOwn", "Bare"}},
+      // A level text whose bytes its font cannot read (a Shift-JIS pair, read byte by byte)
+      // leaves the file's own label.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset128 MS Mincho;}}{\\*\\listtable{\\list{\\listlevel"
+       "\\levelnfc23{\\leveltext\\'02\\'81\\'9c;}\\f3}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+       "\\pard\\ls1{\\listtext\\f3 \\'81\\'9c\\tab}Round\\par}",
+       {"\xE2\x97\x8F\tRound"}},
+      // The file's own label keeps its format where it is kept.
+      {"{\\rtf1\\ansi" + numbered + "\\pard\\ls5{\\listtext{\\b Z}\\tab}Own {\\i it}\\par}", {"Z\tOwn it"}},
+  };
+  for (const Case& c : cases) {
+    RtfReadResult r = ReadRtf(c.rtf);
+    ASSERT_TRUE(r.ok) << c.rtf;
+    EXPECT_EQ(Paragraphs(r.document.blocks), c.paragraphs) << c.rtf;
+    EXPECT_EQ(r.warning.find("code page"), std::string::npos) << r.warning;
+    // A save keeps the labels as text.
+    EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document, r.document) << c.rtf;
+  }
+  RtfReadResult own = ReadRtf("{\\rtf1\\ansi" + numbered + "\\pard\\ls5{\\listtext{\\b Z}\\tab}Own {\\i it}\\par}");
+  const Paragraph& p = Para(own.document);
+  ASSERT_EQ(p.runs.size(), 3u);
+  EXPECT_TRUE(p.runs[0].format.bold);
+  EXPECT_EQ(p.runs[1].text, "\tOwn ");
+  EXPECT_TRUE(p.runs[2].format.italic);
+  // A byte of a label that is kept, and has no character, is named; of one that is not, not.
+  for (const auto& [ls, named] : {std::pair{"5", true}, std::pair{"1", false}}) {
+    RtfReadResult r = ReadRtf("{\\rtf1\\ansi\\ansicpg932" + numbered + "\\pard\\ls" + ls +
+                              "{\\listtext \\'96\\tab}Own\\par}");
+    EXPECT_EQ(r.warning.find("code page 932") != std::string::npos, named) << ls << ": " << r.warning;
   }
 }
 
