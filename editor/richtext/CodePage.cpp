@@ -158,7 +158,10 @@ char32_t Convert(void* converter, const char* bytes, size_t n) {
   char32_t out[2] = {0, 0};
   char* outp = reinterpret_cast<char*>(out);
   size_t outLeft = sizeof out;
-  if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0 ||
+  if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0) return 0xFFFD;
+  // The Hebrew and Vietnamese converters hold a letter back until they know whether a
+  // combining mark follows to join it; the letter comes out when the state is flushed.
+  if (iconv(cd, nullptr, nullptr, &outp, &outLeft) == size_t(-1) ||
       outLeft != sizeof out - sizeof(char32_t))
     return 0xFFFD;
   return out[0];
@@ -230,8 +233,20 @@ bool IsLeadByte(int codePage, uint8_t b) {
     case 10002:
     case 10008: return b >= 0xA1 && b <= 0xFC;
     case 10003: return b >= 0xA1 && b <= 0xFD;
+    case kUtf8: return b >= 0xC2 && b <= 0xF4;
     default: return false;
   }
+}
+
+int SequenceLength(int codePage, uint8_t lead) {
+  if (!IsLeadByte(codePage, lead)) return 1;
+  if (codePage != kUtf8) return 2;
+  return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+bool IsTrailByte(int codePage, uint8_t byte, bool escaped) {
+  if (codePage == kUtf8) return byte >= 0x80 && byte <= 0xBF;
+  return escaped || byte >= 0x40;
 }
 
 CodePageDecoder::~CodePageDecoder() {
@@ -266,6 +281,7 @@ char32_t CodePageDecoder::Byte(int codePage, uint8_t byte) {
   }
   if (codePage == kSymbolPrivate) return byte < 0x20 ? char32_t(byte) : 0xF000 + byte;
   if (byte < 0x80) return byte;
+  if (codePage == kUtf8) return 0xFFFD;  // a byte that begins no sequence, or one alone
   auto it = tables_.find(codePage);
   if (it == tables_.end()) {
     std::array<char32_t, 256> table{};
@@ -288,9 +304,15 @@ char32_t CodePageDecoder::Byte(int codePage, uint8_t byte) {
   return it->second[byte];
 }
 
-char32_t CodePageDecoder::Pair(int codePage, uint8_t lead, uint8_t trail) {
-  const char bytes[2] = {char(lead), char(trail)};
-  return Convert(Converter(codePage), bytes, 2);
+char32_t CodePageDecoder::Sequence(int codePage, std::string_view bytes) {
+  if (bytes.empty()) return 0xFFFD;
+  if (codePage == kUtf8) {
+    size_t i = 0;
+    const char32_t c = NextUtf8(bytes, i);
+    return i == bytes.size() ? c : 0xFFFD;
+  }
+  if (bytes.size() != 2) return 0xFFFD;
+  return Convert(Converter(codePage), bytes.data(), 2);
 }
 
 }  // namespace qv::richtext::codec

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <unordered_map>
 
@@ -52,7 +53,7 @@ enum class Kw {
   // lists: the list table, a paragraph's list, the older paragraph numbering, a label
   ListTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelFollow, LevelText,
   ListOverrideTable, ListOverride, ListMark, Ilvl, Pn, PnLevel, PnFormat, PnStart, PnFont, PnText,
-  ListLabel,
+  ListLabel, OverrideLevel, OverrideFormat, OverrideStartAt,
   // shapes and drawing objects
   Shape,
 };
@@ -95,6 +96,8 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
         {"pnlcltr", Kw::PnFormat}, {"pnord", Kw::PnFormat}, {"pncard", Kw::PnFormat},
         {"pnstart", Kw::PnStart}, {"pnf", Kw::PnFont}, {"pntxta", Kw::PnText},
         {"pntxtb", Kw::PnText}, {"listtext", Kw::ListLabel}, {"pntext", Kw::ListLabel},
+        {"lfolevel", Kw::OverrideLevel}, {"listoverrideformat", Kw::OverrideFormat},
+        {"listoverridestartat", Kw::OverrideStartAt},
     };
     for (const auto& [w, k] : lists) m.emplace(w, k);
     const std::pair<const char*, Kw> words[] = {
@@ -168,9 +171,10 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
 // NestProps: the definition of a row of a table inside a cell (Word's \*\nesttableprops).
 enum class Dest {
   Normal, FontTable, ColorTable, Picture, Footnote, NestProps, FieldInst,
-  // lists: the list table, a list, a level and its text, the overrides and one of them, a
-  // paragraph's \pn and its texts before and after the number
-  ListTable, List, ListLevel, LevelText, ListOverrides, ListOverride, Pn, PnBefore, PnAfter,
+  // lists: the list table, a list, a level and its text, the overrides, one of them and one
+  // of its levels, a paragraph's \pn and its texts before and after the number
+  ListTable, List, ListLevel, LevelText, ListOverrides, ListOverride, OverrideLevel, Pn, PnBefore,
+  PnAfter,
 };
 
 enum class BorderTarget {
@@ -486,11 +490,13 @@ class Reader {
     if (closing == Dest::FontTable && !fontName_.empty()) CommitFont();
     bool closingNote = closing == Dest::Footnote && note_ && noteDepth_ == stack_.size();
     if (story_ && storyDepth_ == stack_.size()) CommitHeaderFooter();
+    if (labelDepth_ != 0 && labelDepth_ == stack_.size()) EndOwnLabel();
     bool closingField = field_ && field_->depth == stack_.size();
     const bool closingPn = closing == Dest::Pn && stack_.back().dest != Dest::Pn;
     if (closing != stack_.back().dest) {
       if (closing == Dest::ListLevel && st_.font != stack_.back().font) lists_.SetLevelFont(st_.font);
       if (closing == Dest::List) lists_.EndList();
+      if (closing == Dest::ListOverride) lists_.EndOverride();
     }
     st_ = stack_.Pop();
     if (closingPn) st_.pn = true;
@@ -517,17 +523,19 @@ class Reader {
   }
 
   // A character decoded from a byte; a byte the code page does not map is remembered for
-  // the message.
+  // the message (in a label the file spells out, only if that label is kept).
   void Decoded(char32_t c, int cp) {
-    if (c == 0xFFFD && unmapped_.size() < 8) unmapped_.insert(cp);
+    std::set<int>& unmapped = labelDepth_ != 0 ? labelUnmapped_ : unmapped_;
+    if (c == 0xFFFD && unmapped.size() < 8) unmapped.insert(cp);
     Char(c);
   }
 
-  // A lead byte whose trail byte never came.
+  // A lead byte whose trail bytes never came.
   void FlushLead() {
     if (lead_ < 0) return;
     int cp = leadCodePage_;
     lead_ = -1;
+    trail_.clear();
     Decoded(0xFFFD, cp);
   }
 
@@ -550,10 +558,15 @@ class Reader {
       if ((escaped || b >= 0x20) && text->size() < 64) text->push_back(ListLabels::kByte + b);
       return;
     }
-    if (lead_ >= 0 && (escaped || b >= 0x40)) {
-      uint8_t lead = uint8_t(lead_);
+    if (lead_ >= 0 && codec::IsTrailByte(leadCodePage_, b, escaped)) {
+      if (trail_.size() + 2 < size_t(codec::SequenceLength(leadCodePage_, uint8_t(lead_)))) {
+        trail_ += char(b);
+        return;
+      }
+      std::string bytes = char(lead_) + trail_ + char(b);
       lead_ = -1;
-      Decoded(decoder_.Pair(leadCodePage_, lead, b), leadCodePage_);
+      trail_.clear();
+      Decoded(decoder_.Sequence(leadCodePage_, bytes), leadCodePage_);
       return;
     }
     FlushLead();
@@ -581,7 +594,8 @@ class Reader {
     }
     if (codec::IsLeadByte(cp, b)) {
       lead_ = b;
-      leadRaw_ = !escaped;
+      // Only a double-byte code page's trail byte can be "\\", "{" or "}" written as it is.
+      leadRaw_ = !escaped && codec::IsDoubleByte(cp);
       leadCodePage_ = cp;
       return;
     }
@@ -749,6 +763,7 @@ class Reader {
   // deeper than kMaxTableDepth are paragraphs of the cell at the deepest level.
   void EndParagraph(int level = -1) {
     FlushLead();
+    EndOwnLabel();
     AddListLabel();
     ++paragraphsEnded_;
     Paragraph p = std::move(para_);
@@ -1312,7 +1327,7 @@ class Reader {
         lists_.BeginList();
         return;
       case Kw::ListLevel:
-        if (st_.dest != Dest::List) return;
+        if (st_.dest != Dest::List && st_.dest != Dest::OverrideLevel) return;
         st_.dest = Dest::ListLevel;
         lists_.BeginLevel();
         return;
@@ -1335,6 +1350,13 @@ class Reader {
         st_.dest = Dest::ListOverride;
         lists_.BeginOverride();
         return;
+      case Kw::OverrideLevel:
+        if (st_.dest != Dest::ListOverride) return;
+        st_.dest = Dest::OverrideLevel;
+        lists_.BeginOverrideLevel();
+        return;
+      case Kw::OverrideFormat: if (st_.dest == Dest::OverrideLevel) lists_.SetOverrideFormat(); return;
+      case Kw::OverrideStartAt: if (st_.dest == Dest::OverrideLevel) lists_.SetOverrideStartOnly(); return;
       case Kw::ListMark:
         if (st_.dest == Dest::ListOverride) {
           lists_.SetOverrideNumber(n);
@@ -1373,7 +1395,15 @@ class Reader {
         st_.dest = word_ == "pntxtb" ? Dest::PnBefore : Dest::PnAfter;
         return;
       case Kw::ListLabel:
-        if (InText()) labelSeen_ = true;
+        // The label the file spells out is read aside: the paragraph's list may make its own.
+        if (!InText() || labelDepth_ != 0) return;
+        labelSeen_ = true;
+        if (!stack_.empty()) {  // a label outside any group stays where it is
+          labelDepth_ = stack_.size();
+          labelAside_ = std::move(para_.runs);
+          para_.runs.clear();
+          runVersion_ = -1;
+        }
         return;
     }
   }
@@ -1390,7 +1420,19 @@ class Reader {
     }
   }
 
-  // Gives the paragraph being ended the label of its list, unless it has one of its own.
+  // Ends reading a label the file spells out (a \listtext or \pntext group): its runs are
+  // kept aside and the paragraph's runs before it come back.
+  void EndOwnLabel() {
+    if (labelDepth_ == 0) return;
+    labelDepth_ = 0;
+    for (TextRun& r : para_.runs) ownLabel_.push_back(std::move(r));
+    para_.runs = std::move(labelAside_);
+    labelAside_.clear();
+    runVersion_ = -1;
+  }
+
+  // Gives the paragraph being ended its label: the one its list's definition makes where
+  // that list can be read, else the one the file spells out, else the one of its \pn.
   void AddListLabel() {
     auto decode = [this](int font, char32_t c) -> char32_t {
       auto it = fontCodePages_.find(font >= 0 ? font : st_.font >= 0 ? st_.font : deff_);
@@ -1401,13 +1443,27 @@ class Reader {
         return decoder_.Byte(cp, uint8_t(c - 0xF000));
       return c;
     };
+    std::optional<std::string> fromList;
     std::string label;
-    if (st_.ls >= 0) label = lists_.ListLabel(st_.ls, st_.ilvl, decode);
+    if (st_.ls >= 0) fromList = lists_.ListLabel(st_.ls, st_.ilvl, decode);
     else if (st_.pn) label = lists_.PnLabel(decode);
     else lists_.Unnumbered();
-    const bool own = labelSeen_;
+    const bool own = labelSeen_ && !fromList;
     labelSeen_ = false;
-    if (label.empty() || own || !Spend()) return;
+    std::vector<TextRun> ownRuns = std::move(ownLabel_);
+    ownLabel_.clear();
+    std::set<int> ownUnmapped = std::move(labelUnmapped_);
+    labelUnmapped_.clear();
+    if (own) {
+      for (int cp : ownUnmapped)
+        if (unmapped_.size() < 8) unmapped_.insert(cp);
+      para_.runs.insert(para_.runs.begin(), std::make_move_iterator(ownRuns.begin()),
+                        std::make_move_iterator(ownRuns.end()));
+      runVersion_ = -1;
+      return;
+    }
+    if (fromList) label = std::move(*fromList);
+    if (label.empty() || !Spend()) return;
     TextRun r;
     r.format = !para_.runs.empty() ? para_.runs.front().format : ResolvedFormat();
     r.text = std::move(label);
@@ -1514,7 +1570,8 @@ class Reader {
   int fontCpg_ = 0;
   int docCodePage_ = 1252;
   codec::CodePageDecoder decoder_;
-  int lead_ = -1;  // a lead byte waiting for its trail byte
+  int lead_ = -1;  // a lead byte waiting for its trail byte (or bytes, in UTF-8)
+  std::string trail_;  // the bytes after it so far
   bool leadRaw_ = false;  // written as it is, not as "\'xx"
   int leadCodePage_ = 0;
   std::set<int> unmapped_;  // code pages with bytes no character was found for
@@ -1556,6 +1613,10 @@ class Reader {
   bool listsSeen_ = false;
   ListLabels lists_;
   bool labelSeen_ = false;  // the paragraph being read has its own list label
+  size_t labelDepth_ = 0;   // the group of the label being read, 0 when none is
+  std::vector<TextRun> labelAside_;  // the paragraph's runs before it
+  std::vector<TextRun> ownLabel_;    // its runs
+  std::set<int> labelUnmapped_;      // code pages with bytes in it no character was found for
   int textBoxes_ = 0;
   int droppedPictures_ = 0;
 

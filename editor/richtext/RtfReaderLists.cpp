@@ -60,11 +60,20 @@ void ListLabels::EndList() {
 }
 
 void ListLabels::BeginLevel() {
-  if (inList_ && pending_.levels.size() < kLevels) pending_.levels.emplace_back();
+  if (inList_) {
+    if (pending_.levels.size() < kLevels) pending_.levels.emplace_back();
+  } else if (inOverride_ && !pendingOverride_.levels.empty()) {
+    OverrideLevel& l = pendingOverride_.levels.back();
+    l.read = true;
+    l.level = Level{};
+  }
 }
 
 ListLabels::Level* ListLabels::CurrentLevel() {
-  return inList_ && !pending_.levels.empty() ? &pending_.levels.back() : nullptr;
+  if (inList_) return pending_.levels.empty() ? nullptr : &pending_.levels.back();
+  if (inOverride_ && !pendingOverride_.levels.empty() && pendingOverride_.levels.back().read)
+    return &pendingOverride_.levels.back().level;
+  return nullptr;
 }
 
 void ListLabels::SetListId(int id) {
@@ -87,10 +96,40 @@ std::u32string* ListLabels::LevelText() {
   return l ? &l->text : nullptr;
 }
 
-void ListLabels::BeginOverride() { overrideListId_ = -1; }
-void ListLabels::SetOverrideListId(int id) { overrideListId_ = id; }
+void ListLabels::BeginOverride() {
+  inOverride_ = true;
+  pendingOverride_ = Override{};
+  overrideNumber_ = -1;
+}
+
+void ListLabels::EndOverride() {
+  if (inOverride_ && overrideNumber_ >= 0 && pendingOverride_.listId >= 0 &&
+      (overrides_.size() < kMaxLists || overrides_.count(overrideNumber_)))
+    overrides_[overrideNumber_] = std::move(pendingOverride_);
+  inOverride_ = false;
+}
+
+void ListLabels::SetOverrideListId(int id) {
+  if (inOverride_) pendingOverride_.listId = id;
+}
 void ListLabels::SetOverrideNumber(int ls) {
-  if (overrideListId_ >= 0 && overrides_.size() < kMaxLists) overrides_[ls] = overrideListId_;
+  if (inOverride_) overrideNumber_ = ls;
+}
+void ListLabels::BeginOverrideLevel() {
+  if (inOverride_ && pendingOverride_.levels.size() < kLevels) pendingOverride_.levels.emplace_back();
+}
+void ListLabels::SetOverrideFormat() {
+  if (inOverride_ && !pendingOverride_.levels.empty()) pendingOverride_.levels.back().format = true;
+}
+void ListLabels::SetOverrideStartOnly() {
+  if (inOverride_ && !pendingOverride_.levels.empty()) pendingOverride_.levels.back().startOnly = true;
+}
+const ListLabels::Level& ListLabels::LevelOf(const List& list, const Override& o, int k) {
+  if (k >= 0 && size_t(k) < o.levels.size()) {
+    const OverrideLevel& own = o.levels[size_t(k)];
+    if (own.read && (own.format || !own.startOnly)) return own.level;
+  }
+  return list.levels[size_t(std::clamp(k, 0, int(list.levels.size()) - 1))];
 }
 
 void ListLabels::BeginPn() {
@@ -103,21 +142,23 @@ void ListLabels::SetPnStart(int start) { pn_.start = start; }
 void ListLabels::SetPnFont(int font) { pn_.font = font; }
 std::u32string* ListLabels::PnText(bool before) { return before ? &pn_.before : &pn_.after; }
 
-std::string ListLabels::ListLabel(int ls, int ilvl, const Decode& decode) {
+std::optional<std::string> ListLabels::ListLabel(int ls, int ilvl, const Decode& decode) {
   auto o = overrides_.find(ls);
-  if (o == overrides_.end()) return {};
-  auto l = lists_.find(o->second);
-  if (l == lists_.end() || l->second.levels.empty()) return {};
-  const std::vector<Level>& levels = l->second.levels;
-  ilvl = std::clamp(ilvl, 0, int(levels.size()) - 1);
-  std::vector<int>& counts = counts_[o->second];
+  if (o == overrides_.end()) return std::nullopt;
+  const Override& over = o->second;
+  auto l = lists_.find(over.listId);
+  if (l == lists_.end() || l->second.levels.empty()) return std::nullopt;
+  const List& list = l->second;
+  // A level the list does not define is its deepest one, unless the override defines it.
+  ilvl = std::clamp(ilvl, 0, std::max(int(list.levels.size()), int(over.levels.size())) - 1);
+  std::vector<int>& counts = counts_[over.listId];
   counts.resize(kLevels, 0);
-  const Level& level = levels[size_t(ilvl)];
+  const Level& level = LevelOf(list, over, ilvl);
   counts[size_t(ilvl)] = counts[size_t(ilvl)] == 0 ? level.start : counts[size_t(ilvl)] + 1;
   for (int k = ilvl + 1; k < kLevels; ++k) counts[size_t(k)] = 0;
 
   auto number = [&](int k) {
-    const Level& at = levels[size_t(std::min(k, int(levels.size()) - 1))];
+    const Level& at = LevelOf(list, over, k);
     return Number(at.nfc, counts[size_t(k)] == 0 ? at.start : counts[size_t(k)]);
   };
   std::string label;
@@ -136,6 +177,7 @@ std::string ListLabels::ListLabel(int ls, int ilvl, const Decode& decode) {
         continue;
       }
       c = decode(level.font, c);
+      if (c == 0xFFFD) return std::nullopt;  // a byte its font's code page has no character for
       if (c >= 0x20) codec::AppendUtf8(label, c);
     }
   }

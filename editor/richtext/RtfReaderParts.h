@@ -94,11 +94,11 @@ HeaderFooter RestoreStory(SavedStory saved, Story now);
 
 // ---- lists (RtfReaderLists.cpp) -------------------------------------------------------------
 
-// The number or bullet of a list paragraph the file does not spell out (with a \listtext or
-// \pntext group), made from the list's definition: Word's list table (\listtable,
-// \listoverridetable, a paragraph's \ls and \ilvl) or the older paragraph numbering (\pn).
-// Numbers count per list and level as Word counts them: each numbered paragraph adds one to
-// its level and starts the deeper levels again.
+// The number or bullet of a list paragraph, made from the list's definition: Word's list
+// table (\listtable, \listoverridetable, a paragraph's \ls and \ilvl) or the older paragraph
+// numbering (\pn). A list override's own level (\lfolevel) stands in for the list's level.
+// Numbers count per list and level: each numbered paragraph adds one to its level and starts
+// the deeper levels again, whichever override of the list it is in (as LibreOffice counts).
 class ListLabels {
  public:
   // The text of a level (\leveltext) or of a \pn's text before or after the number
@@ -117,8 +117,16 @@ class ListLabels {
   void SetLevelFollow(int follow);  // 0 a tab after the label, 1 a space, 2 nothing
   void SetLevelFont(int font);
   void BeginOverride();
+  void EndOverride();
   void SetOverrideListId(int id);
   void SetOverrideNumber(int ls);
+  // A level of the override (\lfolevel, one for each level from the first): the \listlevel
+  // inside it is read by BeginLevel and the level setters as a list's level is, and stands in
+  // for the list's level unless the override changes only the start (\listoverridestartat
+  // without \listoverrideformat), which the count of the list keeps.
+  void BeginOverrideLevel();
+  void SetOverrideFormat();
+  void SetOverrideStartOnly();
   // ---- the paragraph numbering of a \pn group
   void BeginPn();
   void SetPnLevel(int level);  // 1 to 9 an outline level, 10 the body (\pnlvlbody), 11 a bullet
@@ -129,12 +137,14 @@ class ListLabels {
   std::u32string* LevelText();
   std::u32string* PnText(bool before);
 
-  // The label of a paragraph of list `ls` at level `ilvl` (0 to 8), or of the paragraph
-  // numbering read last (a paragraph's \pn); empty when it has none. Either counts the paragraph. A paragraph of
-  // neither starts the body numbering of \pn again. `decode` gives the character of a font
-  // number (-1: the paragraph's) and a character of its text (kByte plus a byte, or one of the
-  // symbol fonts' private characters).
-  std::string ListLabel(int ls, int ilvl, const Decode& decode);
+  // The label of a paragraph of list `ls` at level `ilvl` (0 to 8): empty when its level
+  // shows none, no value when the list is missing or unreadable (no override `ls`, no list of
+  // its \listid, a list without levels, a level text with a byte of no character). The label of the paragraph numbering read last (a paragraph's
+  // \pn); empty when it has none. Either counts the paragraph. A paragraph of neither starts
+  // the body numbering of \pn again. `decode` gives the character of a font number (-1: the
+  // paragraph's) and a character of its text (kByte plus a byte, or one of the symbol fonts'
+  // private characters).
+  std::optional<std::string> ListLabel(int ls, int ilvl, const Decode& decode);
   std::string PnLabel(const Decode& decode);
   void Unnumbered();
 
@@ -149,6 +159,19 @@ class ListLabels {
   struct List {
     std::vector<Level> levels;
   };
+  struct OverrideLevel {
+    bool format = false;     // \listoverrideformat
+    bool startOnly = false;  // \listoverridestartat
+    bool read = false;       // a \listlevel was read into `level`
+    Level level;
+  };
+  struct Override {
+    int listId = -1;
+    std::vector<OverrideLevel> levels;
+  };
+  // The level `k` of a list as override `o` gives it: the override's own level where it
+  // has one, else the list's (its deepest for a level it does not define).
+  static const Level& LevelOf(const List& list, const Override& o, int k);
   struct Pn {
     int level = 10;
     int nfc = 0;
@@ -163,8 +186,10 @@ class ListLabels {
   List pending_;               // the list being defined
   int listId_ = -1;            // its \listid
   bool inList_ = false;
-  std::map<int, int> overrides_;  // \ls number to \listid
-  int overrideListId_ = -1;
+  std::map<int, Override> overrides_;  // by \ls number
+  Override pendingOverride_;           // the override being read
+  int overrideNumber_ = -1;            // its \ls
+  bool inOverride_ = false;
   std::map<int, std::vector<int>> counts_;  // by \listid, one a level
   Pn pn_;
   bool pnSet_ = false;

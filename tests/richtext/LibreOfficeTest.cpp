@@ -296,6 +296,11 @@ TEST_F(LibreOffice, ReadsOurSaveOfWordProcessorsFilesAsTheFilesThemselves) {
                  "\\pard\\f1 a\\f0 -D and \\f1 b\\f0 -D \\f1\\'b7\\'b9\\f0\\par}"},
       {"super", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain {Service Plan}{\\super \\'ae\\par}"
                 "\\pard\\plain Second{\\sub 2}\\par\\pard\\plain Third\\par}"},
+      {"utf8-document", "{\\rtf1\\ansi\\ansicpg65001{\\fonttbl{\\f0\\fnil Arial;}}\\f0 caf\\'c3\\'a9 \\'e2\\'82\\'ac5\\par}"},
+      {"utf8-font", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset0\\cpg65001 Arial;}}\\f0 caf\\'c3\\'a9 "
+                    "\\'e2\\'82\\'ac5\\par}"},
+      {"cp1255", "{\\rtf1\\ansi\\ansicpg1255{\\fonttbl{\\f0 Arial;}}\\f0 \\'f9\\'ec\\'e5\\'ed \\'e1\\'c8\\par}"},
+      {"cp1258", "{\\rtf1\\ansi\\ansicpg1258{\\fonttbl{\\f0 Arial;}}\\f0 Xin ch\\'e0o Vi\\'ea\\'f2t\\par}"},
   };
   fs::create_directories(dir_ / "file");
   fs::create_directories(dir_ / "save");
@@ -328,6 +333,8 @@ TEST_F(LibreOffice, ReadsOurSaveOfWordProcessorsFilesAsTheFilesThemselves) {
   EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "symbol.txt").find("\xCE\xB1-D and \xCE\xB2-D \xE2\x80\xA2\xE2\x89\xA0"),
             std::string::npos);
   EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "super.txt").find("Service Plan\xC2\xAE\nSecond2\nThird"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "utf8-font.txt").find("caf\xC3\xA9 \xE2\x82\xAC" "5"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "save" / "txt" / "cp1255.txt").find("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), std::string::npos);
 }
 
 // A footnote read from Word's form and saved: LibreOffice shows it as a footnote with its text.
@@ -377,6 +384,25 @@ TEST_F(LibreOffice, ReadsOurSaveOfBoxesListsAndPageNumbersAsTheFiles) {
        {"Sheet 1 of 1", "Mark", "paid"}},
       {"sp", fonts + "\\pard Stock 7781{\\shp{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}} ready\\par}",
        {"Stock 7781 ready"}},
+      // Labels of the list's definition, not the file's own \\listtext: the file's \\uc1 skips
+      // the tab after its bullet; its dash is a byte of a Shift-JIS font; an override's level
+      // replaces the list's "*".
+      {"listtext-tab", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1"
+                       "\\levelfollow0{\\leveltext\\'01\\uc0\\u8226 ;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}}"
+                       "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\\pard\\ls1\\li720\\fi-360"
+                       "{\\listtext\\tab \\u8226 \\tab}Bullet item\\par\\pard\\ls1\\li720\\fi-360 Second item\\par}",
+       {"\xE2\x80\xA2\tBullet item", "\xE2\x80\xA2\tSecond item"}},
+      {"listtext-dash", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset128 OpenSymbol;}}{\\*\\listtable{\\list"
+                        "\\listtemplateid7{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext \\'01\\u8211 ?;}"
+                        "{\\levelnumbers;}\\f3\\fi-360\\li720}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7"
+                        "\\listoverridecount0\\ls1}}\\pard\\ls1\\li720\\fi-360{\\listtext\\f3 \\'96\\tab}Dash item\\par}",
+       {"\xE2\x80\x93", "Dash item"}},
+      {"override-level", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\ftech\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
+                         "\\listtemplateid5\\listsimple{\\listlevel\\levelnfc23\\levelstartat0{\\leveltext\\'01*;}"
+                         "{\\levelnumbers;}}\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount1"
+                         "{\\lfolevel\\listoverrideformat{\\listlevel\\levelnfc23\\levelstartat0\\levelold{\\leveltext"
+                         "\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3}}\\ls1}}\\pard\\ls1\\fi-360\\li720 Only item\\par}",
+       {"\xE2\x80\xA2", "Only item"}},
   };
   fs::create_directories(dir_ / "save");
   for (const File& f : files) {
@@ -398,8 +424,9 @@ TEST_F(LibreOffice, ReadsOurSaveOfBoxesListsAndPageNumbersAsTheFiles) {
       EXPECT_NE(found, std::string::npos) << f.name << ": no \"" << s << "\" in order in\n" << text;
       if (found != std::string::npos) at = found + s.size();
     }
-    // Nothing of a shape's properties or a field's instruction shows.
-    for (const char* never : {"7781001", "SYMBOL", "PAGE", "{"})
+    // Nothing of a shape's properties or a field's instruction shows, nor a replacement
+    // character or a list's own label the override replaced.
+    for (const char* never : {"7781001", "SYMBOL", "PAGE", "{", "\xEF\xBF\xBD", "*"})
       EXPECT_EQ(text.find(never), std::string::npos) << f.name << ": " << never << " in\n" << text;
   }
   // The box's text once; the footer's page number a page number field.

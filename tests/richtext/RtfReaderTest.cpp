@@ -224,6 +224,91 @@ TEST(RtfReader, FootnotesAreKeptAtTheirMarks) {
   EXPECT_EQ(Para(nested).runs[1].text, "xz");
 }
 
+// Each Windows code page reads its own letters, declared by the document or by a font; a
+// Hebrew point and a Vietnamese tone mark are characters of their own, as LibreOffice shows them.
+TEST(RtfReader, EachWindowsCodePageReadsItsOwnLetters) {
+  struct Case {
+    int codePage;
+    const char* bytes;
+    const char* text;
+  } cases[] = {
+      {874, "\\'e4\\'b7\\'c2", "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"},                      // ไทย
+      {932, "\\'93\\'fa\\'96\\'7b", "\xE6\x97\xA5\xE6\x9C\xAC"},                              // 日本
+      {936, "\\'d6\\'d0\\'ce\\'c4", "\xE4\xB8\xAD\xE6\x96\x87"},                              // 中文
+      {949, "\\'c7\\'d1\\'b1\\'b9", "\xED\x95\x9C\xEA\xB5\xAD"},                              // 한국
+      {950, "\\'a4\\'a4\\'a4\\'e5", "\xE4\xB8\xAD\xE6\x96\x87"},                              // 中文
+      {1250, "\\'a3\\'f3d\\'9f", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},                             // Łódź
+      {1251, "\\'cc\\'e8\\'f0", "\xD0\x9C\xD0\xB8\xD1\x80"},                                  // Мир
+      {1252, "Caf\\'e9 \\'80", "Caf\xC3\xA9 \xE2\x82\xAC"},                                   // Café €
+      {1253, "\\'c5\\'eb\\'eb\\'dc\\'e4\\'e1", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1"},  // Ελλάδα
+      {1254, "I\\'fe\\'fdk", "I\xC5\x9F\xC4\xB1k"},                                          // Işık
+      {1255, "\\'f9\\'ec\\'e5\\'ed", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},                      // שלום
+      {1255, "\\'e1\\'c8", "\xD7\x91\xD6\xB8"},                                              // bet, qamats
+      {1256, "\\'da\\'d1\\'c8\\'ed", "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A"},                      // عربي
+      {1257, "\\'c0\\'feuolas", "\xC4\x84\xC5\xBEuolas"},                                    // Ąžuolas
+      {1258, "Xin ch\\'e0o", "Xin ch\xC3\xA0o"},                                             // Xin chào
+      {1258, "Vi\\'ea\\'f2t", "Vi\xC3\xAA\xCC\xA3t"},                                         // ê, dot below
+  };
+  for (const Case& c : cases) {
+    const std::string cp = std::to_string(c.codePage);
+    for (const std::string& rtf :
+         {"{\\rtf1\\ansi\\ansicpg" + cp + "{\\fonttbl{\\f0 Arial;}}\\f0 " + c.bytes + "\\par}",
+          "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\cpg" + cp + " Arial;}}\\f1 " + c.bytes + "\\par}"}) {
+      RtfReadResult r = ReadRtf(rtf);
+      ASSERT_TRUE(r.ok) << rtf;
+      EXPECT_EQ(r.document.PlainText(), c.text) << rtf;
+      EXPECT_EQ(r.warning, "") << rtf;
+      EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document.PlainText(), c.text) << rtf;
+    }
+  }
+}
+
+// A Word 95 drawing object's text box in a Hebrew font reads its letters.
+TEST(RtfReader, AHebrewTextBoxReadsItsLetters) {
+  RtfReadResult r = ReadRtf(
+      "{\\rtf1\\ansi\\ansicpg1255\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset177 Arial;}{\\f1\\froman\\fcharset177"
+      "\\cpg1255 David;}}\\pard\\plain Before\\par\\pard {\\*\\do\\dobxcolumn\\dobypara\\dodhgt8192\\dptxbx"
+      "{\\dptxbxtext\\pard\\plain\\f1 \\'f9\\'ec\\'e5\\'ed \\'e1\\'c8\\par}\\dpx0\\dpy0\\dpxsize3600\\dpysize720"
+      "\\dplinew15}After\\par}");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.document.PlainText(), "Before\n\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\x91\xD6\xB8\nAfter");
+  EXPECT_EQ(r.warning.find("code page"), std::string::npos) << r.warning;
+}
+
+// Code page 65001 is UTF-8: a character is read across its bytes, written as "\\'xx" or as
+// they are; a malformed sequence shows one replacement character and is named.
+TEST(RtfReader, CodePage65001IsUtf8) {
+  struct Case {
+    const char* rtf;
+    const char* text;
+  } cases[] = {
+      // the document's code page, and a font's
+      {"{\\rtf1\\ansi\\ansicpg65001{\\fonttbl{\\f0\\fnil Arial;}}\\f0 caf\\'c3\\'a9 \\'e2\\'82\\'ac5\\par}",
+       "caf\xC3\xA9 \xE2\x82\xAC" "5"},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset0\\cpg65001 Arial;}}\\f0 caf\\'c3\\'a9 \\'e2\\'82\\'ac5\\par}",
+       "caf\xC3\xA9 \xE2\x82\xAC" "5"},
+      {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\cpg65001 Arial;}}\\f1 \\'c3\\'a9\\f0 \\'c3\\'a9\\par}",
+       "\xC3\xA9\xC3\x83\xC2\xA9"},  // only inside that font
+      {"{\\rtf1\\ansi\\ansicpg65001 caf\xC3\xA9 \xF0\x9F\x98\x80\\par}", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'f0\\'9f\\'98\\'80{\\b \\'d0}\\'96\\par}", "\xF0\x9F\x98\x80\xD0\x96"},
+      // malformed: a sequence cut short, a byte alone, an overlong form, a surrogate
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'c3x\\par}", "\xEF\xBF\xBDx"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'e2\\'82\\par}", "\xEF\xBF\xBD"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'a9\\'c0\\'80\\par}", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"{\\rtf1\\ansi\\ansicpg65001 \\'ed\\'a0\\'80.\\par}", "\xEF\xBF\xBD."},
+      // a lead byte written as it is before a control word: the control word is one
+      {"{\\rtf1\\ansi\\ansicpg65001 \xC3\\{\\par}", "\xEF\xBF\xBD{"},
+  };
+  for (const Case& c : cases) {
+    RtfReadResult r = ReadRtf(c.rtf);
+    ASSERT_TRUE(r.ok) << c.rtf;
+    EXPECT_EQ(r.document.PlainText(), c.text) << c.rtf;
+    const bool malformed = std::string_view(c.text).find("\xEF\xBF\xBD") != std::string_view::npos;
+    EXPECT_EQ(r.warning.find("code page 65001") != std::string::npos, malformed) << c.rtf << ": " << r.warning;
+    EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document.PlainText(), c.text) << c.rtf;
+  }
+}
+
 TEST(RtfReader, AnUnmappedByteShowsAsReplacementAndIsNamed) {
   RtfReadResult r = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 a\\'aab\\par}");  // AA has no character in 1253
   ASSERT_TRUE(r.ok);
@@ -315,7 +400,8 @@ TEST(RtfReader, DestinationsSkippedOrRead) {
       "\\pard A{\\unknownword B}{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}"
       "{\\*\\bkmkstart mark}C{\\upr{\\fs20 ansi}{\\*\\ud{\\fs20 wide}}}"
       "{\\footnote not here}{\\listtext 1.\\tab}D{\\nonesttables nested copy}\\par");
-  EXPECT_EQ(d.PlainText(), "ABlinkCwide1.\tD");
+  // A paragraph's own label (\\listtext) goes before its text, wherever the file puts it.
+  EXPECT_EQ(d.PlainText(), "1.\tABlinkCwideD");
 }
 
 TEST(RtfReader, ParagraphFormats) {
@@ -930,7 +1016,7 @@ TEST(RtfReader, ListLabelsTheFileDoesNotSpellOutAreMadeFromTheList) {
       // A bullet in the Symbol font; roman numbers from 4; a second override of list 7 counts on.
       {"\\pard\\ls1 First\\par\\pard\\ls2 Dot\\par\\pard\\ls3 Four\\par\\pard\\ls3 Five\\par\\pard\\ls4 On\\par",
        {"1.\tFirst", "\xE2\x80\xA2\tDot", "iv:\tFour", "v:\tFive", "2.\tOn"}},
-      // A label the file spells out is kept, and counted.
+      // A paragraph with a label the file spells out is counted too.
       {"\\pard\\ls1{\\listtext 1.\\tab}Own\\par\\pard\\ls1 Made\\par", {"1.\tOwn", "2.\tMade"}},
       // An \ls with no list is no list.
       {"\\pard\\ls9 None\\par", {"None"}},
@@ -951,6 +1037,85 @@ TEST(RtfReader, ListLabelsTheFileDoesNotSpellOutAreMadeFromTheList) {
     ASSERT_TRUE(r.ok) << c.rtf;
     EXPECT_EQ(Paragraphs(r.document.blocks), c.paragraphs) << c.rtf;
     EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document, r.document) << c.rtf;
+  }
+}
+
+// Where the list's definition gives a label, it is the label, whatever the paragraph's own
+// \listtext says; the \listtext stays for a paragraph whose list is missing. An override's
+// own level stands in for the list's.
+TEST(RtfReader, ListLabelsComeFromTheListsDefinition) {
+  const std::string bulletList =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext\\'01"
+      "\\uc0\\u8226 ;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+  const std::string numbered =
+      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid1}"
+      "{\\list{\\listlevel\\levelnfc255{\\leveltext\\'00;}}\\listid2}{\\list\\listid3}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
+      // level 1 replaced: a format of its own; level 0 only started again, which the list's count keeps
+      "{\\listoverride\\listid1\\listoverridecount2{\\lfolevel\\listoverridestartat{\\listlevel\\levelnfc2"
+      "\\levelstartat5{\\leveltext\\'02\\'00:;}}}{\\lfolevel\\listoverrideformat{\\listlevel\\levelnfc3"
+      "{\\leveltext\\'03(\\'01);}\\levelfollow1}}\\ls2}"
+      "{\\listoverride\\listid2\\ls3}{\\listoverride\\listid3\\ls4}{\\listoverride\\listid9\\ls5}}";
+  struct Case {
+    std::string rtf;
+    Lines paragraphs;
+  } cases[] = {
+      // The \uc1 of the file skips the \tab after its own bullet; the list's bullet has its tab.
+      {"{\\rtf1\\ansi\n" + bulletList + "\n\\pard\\ls1\\li720\\fi-360{\\listtext\\tab \\u8226 \\tab}Bullet item\\par\n"
+       "\\pard\\ls1\\li720\\fi-360 Second item\\par\n}",
+       {"\xE2\x80\xA2\tBullet item", "\xE2\x80\xA2\tSecond item"}},
+      // The file's own label in a Shift-JIS font; the list's dash.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fnil\\fcharset128 OpenSymbol;}}\n{\\*\\listtable{\\list"
+       "\\listtemplateid7{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext \\'01\\u8211 ?;}"
+       "{\\levelnumbers;}\\f3\\fi-360\\li720}\\listid7}}\n{\\*\\listoverridetable{\\listoverride\\listid7"
+       "\\listoverridecount0\\ls1}}\n\\pard\\ls1\\li720\\fi-360{\\listtext\\f3 \\'96\\tab}Dash item\\par\n}",
+       {"\xE2\x80\x93\tDash item"}},
+      // The override's level: a Symbol bullet in place of the list's "*".
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\ftech\\fcharset2 Symbol;}}\n{\\*\\listtable{\\list"
+       "\\listtemplateid5\\listsimple{\\listlevel\\levelnfc23\\levelstartat0{\\leveltext\\'01*;}{\\levelnumbers;}}"
+       "\\listid5}}\n{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount1{\\lfolevel"
+       "\\listoverrideformat{\\listlevel\\levelnfc23\\levelstartat0\\levelold{\\leveltext\\'01\\u-3913 ?;}"
+       "{\\levelnumbers;}\\f3}}\\ls1}}\n\\pard\\ls1\\fi-360\\li720 Only item\\par\n}",
+       {"\xE2\x80\xA2\tOnly item"}},
+      // Overrides of one list count on together; the replaced level has its own text and space.
+      {"{\\rtf1\\ansi" + numbered + "\\pard\\ls1{\\listtext 7.\\tab}One\\par\\pard\\ls2\\ilvl0 Two\\par"
+       "\\pard\\ls2\\ilvl1{\\listtext x\\tab}Sub\\par\\pard\\ls1\\ilvl1 Sub\\par}",
+       {"1.\tOne", "2.\tTwo", "(A) Sub", "b)\tSub"}},
+      // A level without a label shows none; a list without levels, or missing, keeps the
+      // file's own label, and shows none where the file has none.
+      {"{\\rtf1\\ansi" + numbered + "\\pard\\ls3{\\listtext X\\tab}None\\par\\pard\\ls4{\\listtext Y\\tab}Own\\par"
+       "\\pard\\ls5{\\listtext Z\\tab}Own\\par\\pard\\ls5 Bare\\par}",
+       {"None", "Y\tOwn", "Z\tOwn", "Bare"}},
+      // A level text whose bytes its font cannot read (a Shift-JIS pair, read byte by byte)
+      // leaves the file's own label.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset128 MS Mincho;}}{\\*\\listtable{\\list{\\listlevel"
+       "\\levelnfc23{\\leveltext\\'02\\'81\\'9c;}\\f3}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+       "\\pard\\ls1{\\listtext\\f3 \\'81\\'9c\\tab}Round\\par}",
+       {"\xE2\x97\x8F\tRound"}},
+      // The file's own label keeps its format where it is kept.
+      {"{\\rtf1\\ansi" + numbered + "\\pard\\ls5{\\listtext{\\b Z}\\tab}Own {\\i it}\\par}", {"Z\tOwn it"}},
+  };
+  for (const Case& c : cases) {
+    RtfReadResult r = ReadRtf(c.rtf);
+    ASSERT_TRUE(r.ok) << c.rtf;
+    EXPECT_EQ(Paragraphs(r.document.blocks), c.paragraphs) << c.rtf;
+    EXPECT_EQ(r.warning.find("code page"), std::string::npos) << r.warning;
+    // A save keeps the labels as text.
+    EXPECT_EQ(ReadRtf(WriteRtf(r.document)).document, r.document) << c.rtf;
+  }
+  RtfReadResult own = ReadRtf("{\\rtf1\\ansi" + numbered + "\\pard\\ls5{\\listtext{\\b Z}\\tab}Own {\\i it}\\par}");
+  const Paragraph& p = Para(own.document);
+  ASSERT_EQ(p.runs.size(), 3u);
+  EXPECT_TRUE(p.runs[0].format.bold);
+  EXPECT_EQ(p.runs[1].text, "\tOwn ");
+  EXPECT_TRUE(p.runs[2].format.italic);
+  // A byte of a label that is kept, and has no character, is named; of one that is not, not.
+  for (const auto& [ls, named] : {std::pair{"5", true}, std::pair{"1", false}}) {
+    RtfReadResult r = ReadRtf("{\\rtf1\\ansi\\ansicpg932" + numbered + "\\pard\\ls" + ls +
+                              "{\\listtext \\'96\\tab}Own\\par}");
+    EXPECT_EQ(r.warning.find("code page 932") != std::string::npos, named) << ls << ": " << r.warning;
   }
 }
 
