@@ -70,6 +70,7 @@ std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
   out.reserve(runs.size());
   for (TextRun& r : runs) {
     if (r.kind != TextRun::Kind::Field) r.instruction.clear();
+    if (r.kind != TextRun::Kind::Footnote) r.endnote = false;
     if (r.kind == TextRun::Kind::LineBreak) {
       r.text.clear();
       r.picture = Picture{};

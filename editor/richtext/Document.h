@@ -110,7 +110,8 @@ struct Picture {
 // A piece of a paragraph: text in one format, a line break, a picture, or a footnote. Text
 // holds TAB characters for tabs; it never holds line breaks (those are runs of their own). A
 // footnote is its mark (numbered in the order of the document, in the run's format) and its
-// note's text in `text`, the note's paragraphs separated by line feeds. A field (RTF's
+// note's text in `text`, the note's paragraphs separated by line feeds; an endnote (RTF's
+// \ftnalt) is a footnote marked `endnote`, numbered apart from the footnotes. A field (RTF's
 // \field) is its instruction in `instruction` ("PAGE", "MERGEFIELD Name") and the result
 // last shown in `text`, one line in the run's format; the editor shows the result.
 struct TextRun {
@@ -120,6 +121,7 @@ struct TextRun {
   std::string text;
   Picture picture;
   std::string instruction;  // of a field
+  bool endnote = false;     // of a footnote: an endnote
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 

@@ -20,7 +20,7 @@ using namespace rtfread;
 // their group is skipped).
 enum class Kw {
   // destinations
-  FontTable, ColorTable, SkipDest, Picture, Transparent, Upr, Ud, Footnote,
+  FontTable, ColorTable, SkipDest, Picture, Transparent, Upr, Ud, Footnote, FtnAlt,
   // document
   Rtf, Deff, PaperW, PaperH, MargL, MargR, MargT, MargB, PgWsxn, PgHsxn, MargLsxn, MargRsxn,
   MargTsxn, MargBsxn, Cols, ColsX, Bin, Uc, U, AnsiCpg, Mac, Pc, Pca,
@@ -98,7 +98,7 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
     };
     for (const auto& [w, k] : lists) m.emplace(w, k);
     const std::pair<const char*, Kw> words[] = {
-        {"footnote", Kw::Footnote}, {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable}, {"pict", Kw::Picture},
+        {"footnote", Kw::Footnote}, {"ftnalt", Kw::FtnAlt}, {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable}, {"pict", Kw::Picture},
         {"upr", Kw::Upr}, {"ud", Kw::Ud},
         {"rtf", Kw::Rtf}, {"deff", Kw::Deff}, {"paperw", Kw::PaperW}, {"paperh", Kw::PaperH},
         {"margl", Kw::MargL}, {"margr", Kw::MargR}, {"margt", Kw::MargT}, {"margb", Kw::MargB},
@@ -935,6 +935,9 @@ class Reader {
         note_->kind = TextRun::Kind::Footnote;
         noteDepth_ = stack_.size();
         st_.dest = Dest::Footnote;
+        return;
+      case Kw::FtnAlt:
+        if (note_ && st_.dest == Dest::Footnote) note_->endnote = true;
         return;
       case Kw::Upr:
         st_.discardText = true;

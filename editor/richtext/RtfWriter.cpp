@@ -281,8 +281,9 @@ class Writer {
   }
 
   // A footnote as Word writes it: the mark, then the note with its own mark and its text.
+  // An endnote is the same with \ftnalt.
   void WriteFootnote(const TextRun& r) {
-    Word("\\chftn{\\footnote\\pard\\plain{");
+    Word(r.endnote ? "\\chftn{\\footnote\\ftnalt\\pard\\plain{" : "\\chftn{\\footnote\\pard\\plain{");
     CharProps(r.format);
     Word("\\chftn} ");
     std::string_view text = r.text;

@@ -342,6 +342,43 @@ TEST_F(LibreOffice, ShowsTheFootnotesOfOurSave) {
   EXPECT_NE(text.find("and on."), std::string::npos) << text;
 }
 
+// An endnote (\ftnalt) beside a footnote, opened and saved the editor's way: LibreOffice reads
+// the save with the endnote an endnote and the footnote a footnote, as it reads the file.
+TEST_F(LibreOffice, ReadsTheEndnotesOfOurSaveAsEndnotes) {
+  const std::string rtf = "{\\rtf1\\ansi\nBody text\\chftn{\\footnote\\ftnalt\\pard\\plain{\\up6\\chftn} This note "
+                          "belongs at the end.} and{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} This one at "
+                          "the foot.}}\\par\n}";
+  RtfReadResult r = ReadRtf(rtf);
+  ASSERT_TRUE(r.ok);
+  QTextDocument shown;
+  qt::ToQTextDocument(r.document, shown);
+  fs::create_directories(dir_ / "file");
+  fs::create_directories(dir_ / "save");
+  WriteFile(dir_ / "file" / "notes.rtf", rtf);
+  WriteFile(dir_ / "save" / "notes.rtf", qt::ExportRtf(shown));
+  // The class of each note LibreOffice finds, with its text.
+  auto notes = [&](const fs::path& flat) {
+    const std::string xml = ReadFile(flat);
+    std::vector<std::string> found;
+    const std::regex note("<text:note [^>]*text:note-class=\"([a-z]+)\"[^>]*>([\\s\\S]*?)</text:note>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), note); it != std::sregex_iterator(); ++it) {
+      const std::string body = std::regex_replace((*it)[2].str(), std::regex("<[^>]*>"), " ");
+      std::istringstream words(body);
+      std::string text, word;
+      while (words >> word) text += (text.empty() ? "" : " ") + word;
+      found.push_back((*it)[1].str() + ": " + text);
+    }
+    return found;
+  };
+  const fs::path file = Convert(dir_ / "file" / "notes.rtf", "fodt", "fodt", "fodt-file");
+  const fs::path saved = Convert(dir_ / "save" / "notes.rtf", "fodt", "fodt", "fodt-save");
+  ASSERT_FALSE(file.empty() || saved.empty());
+  const std::vector<std::string> expected = {"endnote: i This note belongs at the end.",
+                                             "footnote: 1 This one at the foot."};
+  EXPECT_EQ(notes(file), expected);
+  EXPECT_EQ(notes(saved), expected);
+}
+
 // Text boxes, list labels the file does not spell out, page numbers, fields without a result
 // and shape properties, as the editor opens and saves them: LibreOffice reads the save with
 // the text, labels and footer it reads in the file itself.

@@ -224,6 +224,30 @@ TEST(RtfReader, FootnotesAreKeptAtTheirMarks) {
   EXPECT_EQ(Para(nested).runs[1].text, "xz");
 }
 
+// A note with \ftnalt is an endnote: kept as one beside the footnotes, and written back as one.
+TEST(RtfReader, EndnotesStayEndnotes) {
+  Document d = Read("\\pard\\plain Body text\\chftn{\\footnote\\ftnalt\\pard\\plain{\\up6\\chftn} This note belongs "
+                    "at the end.} then{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A footnote.}}\\par");
+  const Paragraph& p = Para(d);
+  ASSERT_EQ(p.runs.size(), 4u);
+  EXPECT_EQ(p.runs[1].kind, TextRun::Kind::Footnote);
+  EXPECT_TRUE(p.runs[1].endnote);
+  EXPECT_EQ(p.runs[1].text, "This note belongs at the end.");
+  EXPECT_EQ(p.runs[3].kind, TextRun::Kind::Footnote);
+  EXPECT_FALSE(p.runs[3].endnote);
+  const std::string rtf = WriteRtf(d);
+  EXPECT_NE(rtf.find("\\chftn{\\footnote\\ftnalt\\pard\\plain{\\chftn} This note belongs at the end.}"),
+            std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A footnote.}"), std::string::npos) << rtf;
+  EXPECT_EQ(ReadRtf(rtf).document, d);
+  // \ftnalt outside a note, and a note's mark made plain text, leave no endnote behind.
+  EXPECT_EQ(Para(Read("\\pard a\\ftnalt b\\par")).PlainText(), "ab");
+  Document text = d;
+  std::get<Paragraph>(text.blocks[0]).runs[1].kind = TextRun::Kind::Text;
+  Normalize(text);
+  for (const TextRun& r : Para(text).runs) EXPECT_FALSE(r.endnote);
+}
+
 TEST(RtfReader, AnUnmappedByteShowsAsReplacementAndIsNamed) {
   RtfReadResult r = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 a\\'aab\\par}");  // AA has no character in 1253
   ASSERT_TRUE(r.ok);
