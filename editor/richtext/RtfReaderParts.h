@@ -74,6 +74,7 @@ struct Story {
   Paragraph& para;
   std::vector<TableLevel>& levels;
   bool& pendingPageBreak;
+  bool& pendingColumnBreak;
 };
 
 // The document's text, put aside while a header or footer is read.
@@ -83,6 +84,7 @@ struct SavedStory {
   Paragraph para;
   std::vector<TableLevel> levels;
   bool pendingPageBreak = false;
+  bool pendingColumnBreak = false;
 };
 
 // Sets the text read so far aside and leaves `now` empty for a header or footer of the kind

@@ -305,6 +305,8 @@ class Writer {
     if (level > 0) Word("\\intbl");
     if (level > 1 || (level == 1 && writeLevel)) Word("\\itap", level);
     ParagraphProps(p.format);
+    // A column break is a character: the paragraph's text starts after it.
+    if (p.format.columnBreakBefore) Word("\\column");
     // Runs are groups of their own, each setting its format from the plain one; the format
     // of the paragraph mark follows them, so that no run inherits it.
     for (const auto& r : p.runs) {

@@ -309,6 +309,7 @@ QTextBlockFormat ToQt(const ParagraphFormat& f) {
     if (anyLeader) q.setProperty(kTabLeaders, leaders);
   }
   if (f.pageBreakBefore) q.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  if (f.columnBreakBefore) q.setProperty(kColumnBreakBefore, true);
   SetParagraphBorders(q, f.borders);
   if (f.background) q.setBackground(ToQColor(*f.background));
   return q;
@@ -383,6 +384,7 @@ ParagraphFormat FromQt(const QTextBlockFormat& q) {
     f.tabs.push_back(t);
   }
   f.pageBreakBefore = (q.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+  f.columnBreakBefore = q.boolProperty(kColumnBreakBefore);
   f.borders = ParagraphBordersOf(q);
   RestoreRightTabs(q, f);
   if (q.hasProperty(QTextFormat::BackgroundBrush) && q.background().style() != Qt::NoBrush)
@@ -410,6 +412,7 @@ void ContinueInNewBlock(QTextCursor& cur) {
   next.setTopMargin(0);
   next.setTextIndent(0);
   next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+  next.clearProperty(kColumnBreakBefore);
   cur.insertBlock(next, cur.blockCharFormat());
 }
 

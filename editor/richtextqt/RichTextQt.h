@@ -67,6 +67,7 @@ enum Property {
                            // the block before (a number of its own, see ToQTextDocument)
   kKeptSpaceAfter,      // int, twips: the space after the paragraph, of a block followed by
                         // its paragraph's continuation (which shows it)
+  kColumnBreakBefore,   // bool: the paragraph starts a new column (not shown: one column shows)
 };
 
 // Names of the dynamic properties of the QTextDocument.
