@@ -1,6 +1,7 @@
 #include "editor/richtext/Document.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "editor/richtext/TextCodec.h"
 
@@ -70,6 +71,7 @@ std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
   out.reserve(runs.size());
   for (TextRun& r : runs) {
     if (r.kind != TextRun::Kind::Field) r.instruction.clear();
+    if (r.kind != TextRun::Kind::Footnote) r.endnote = false;
     if (r.kind == TextRun::Kind::LineBreak) {
       r.text.clear();
       r.picture = Picture{};
@@ -239,7 +241,21 @@ void Normalize(Document& doc) {
   doc.defaultFont = CleanFontName(doc.defaultFont);
   if (doc.defaultFont.empty()) doc.defaultFont = "Times New Roman";
   NormalizeBlocks(doc.blocks, doc.defaultFont);
-  for (HeaderFooter& h : doc.headersFooters) NormalizeBlocks(h.blocks, doc.defaultFont);
+  // A later section's header of a kind already kept would be written into the one section
+  // of a save, where word processors run the two together.
+  auto slot = [](const std::string& kind) -> std::string_view {
+    if (kind == "headerr") return "header";
+    if (kind == "footerr") return "footer";
+    return kind;
+  };
+  std::vector<HeaderFooter> kept;
+  for (HeaderFooter& h : doc.headersFooters) {
+    if (std::any_of(kept.begin(), kept.end(), [&](const HeaderFooter& k) { return slot(k.kind) == slot(h.kind); }))
+      continue;
+    NormalizeBlocks(h.blocks, doc.defaultFont);
+    kept.push_back(std::move(h));
+  }
+  doc.headersFooters = std::move(kept);
 }
 
 namespace {

@@ -91,6 +91,9 @@ struct ParagraphFormat {
   std::vector<TabStop> tabs;  // in the order written; positions from the left margin
   ParagraphBorders borders;
   bool pageBreakBefore = false;
+  // The paragraph starts a new column (RTF's \column before it): kept, the editor shows one
+  // column.
+  bool columnBreakBefore = false;
   // The paragraph's shading as one colour (RTF's \cbpat, or its \shading of \cfpat over it).
   std::optional<Color> background;
   friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
@@ -110,7 +113,8 @@ struct Picture {
 // A piece of a paragraph: text in one format, a line break, a picture, or a footnote. Text
 // holds TAB characters for tabs; it never holds line breaks (those are runs of their own). A
 // footnote is its mark (numbered in the order of the document, in the run's format) and its
-// note's text in `text`, the note's paragraphs separated by line feeds. A field (RTF's
+// note's text in `text`, the note's paragraphs separated by line feeds; an endnote (RTF's
+// \ftnalt) is a footnote marked `endnote`, numbered apart from the footnotes. A field (RTF's
 // \field) is its instruction in `instruction` ("PAGE", "MERGEFIELD Name") and the result
 // last shown in `text`, one line in the run's format; the editor shows the result.
 struct TextRun {
@@ -120,6 +124,7 @@ struct TextRun {
   std::string text;
   Picture picture;
   std::string instruction;  // of a field
+  bool endnote = false;     // of a footnote: an endnote
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
@@ -235,7 +240,9 @@ struct Document {
   std::string defaultFont = "Times New Roman";
   std::vector<Block> blocks;
   std::string PlainText() const;  // paragraphs joined by "\n", table cells by "\t"
-  std::vector<HeaderFooter> headersFooters;  // in the order of the file
+  // In the order of the file, one for each kind of page (\header and \headerr are one kind,
+  // as are \footer and \footerr): the first section's, as the page is the first section's.
+  std::vector<HeaderFooter> headersFooters;
   // Which of them a page shows: the first page its own ("headerf", "footerf"; RTF's \titlepg
   // of the first section), left and right pages theirs ("headerl", "headerr"...; RTF's
   // \facingp). Kept and written back.
@@ -251,7 +258,7 @@ struct Document {
 // characters other than TAB dropped), every table cell holds at least one paragraph and a
 // table row at least one cell; a table inside a cell is followed by a paragraph of the cell,
 // and two with no paragraph between them are one table; the page is within the page limits
-// (LimitPage).
+// (LimitPage); of two headers or footers of one kind the later is dropped.
 void Normalize(Document& doc);
 void Normalize(Paragraph& p, const std::string& defaultFont);
 

@@ -21,18 +21,18 @@ using namespace rtfread;
 // that opens a group, their group is skipped).
 enum class Kw {
   // destinations
-  FontTable, ColorTable, SkipDest, Picture, Transparent, Upr, Ud, Footnote,
+  FontTable, ColorTable, SkipDest, Picture, Transparent, Upr, Ud, Footnote, FtnAlt,
   // document
   Rtf, Deff, PaperW, PaperH, MargL, MargR, MargT, MargB, PgWsxn, PgHsxn, MargLsxn, MargRsxn,
   MargTsxn, MargBsxn, Cols, ColsX, Bin, Uc, U, AnsiCpg, Mac, Pc, Pca,
-  TitlePg, FacingP,
+  TitlePg, FacingP, SbkNone, SbkCol, SbkPage,
   // font and colour table entries
   F, FCharset, Cpg, Red, Green, Blue,
   // characters
   Plain, B, I, Strike, StrikeD, Caps, Scaps, Ul, UlNone, UlDb, UlDotted, UlDash, UlWave, UlWords, Fs, Cf, Cb,
   ChCbPat, Highlight, Up, Dn, Super, Sub, NoSuperSub, Hidden, ChCfPat, ChShdng, Lang,
   // special characters
-  Par, Line, Tab, Page, Sect, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
+  Par, Line, Tab, Page, Column, Sect, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
   EmSpace, EnSpace, QmSpace, Zwj, Zwnj, Ltrmark, Rtlmark,
   // paragraphs
   Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, PageBB, Tx, Tb, Tqr, Tqc, Tqdec, TlDot,
@@ -101,7 +101,7 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
     };
     for (const auto& [w, k] : lists) m.emplace(w, k);
     const std::pair<const char*, Kw> words[] = {
-        {"footnote", Kw::Footnote}, {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable}, {"pict", Kw::Picture},
+        {"footnote", Kw::Footnote}, {"ftnalt", Kw::FtnAlt}, {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable}, {"pict", Kw::Picture},
         {"upr", Kw::Upr}, {"ud", Kw::Ud},
         {"rtf", Kw::Rtf}, {"deff", Kw::Deff}, {"paperw", Kw::PaperW}, {"paperh", Kw::PaperH},
         {"margl", Kw::MargL}, {"margr", Kw::MargR}, {"margt", Kw::MargT}, {"margb", Kw::MargB},
@@ -110,6 +110,8 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
         {"bin", Kw::Bin}, {"uc", Kw::Uc}, {"u", Kw::U}, {"ansicpg", Kw::AnsiCpg},
         {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca}, {"f", Kw::F},
         {"titlepg", Kw::TitlePg}, {"facingp", Kw::FacingP},
+        {"sbknone", Kw::SbkNone}, {"sbkcol", Kw::SbkCol}, {"sbkpage", Kw::SbkPage}, {"sbkeven", Kw::SbkPage},
+        {"sbkodd", Kw::SbkPage},
         {"fcharset", Kw::FCharset}, {"cpg", Kw::Cpg}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
         {"plain", Kw::Plain}, {"b", Kw::B}, {"i", Kw::I}, {"strike", Kw::Strike},
         {"striked", Kw::StrikeD}, {"caps", Kw::Caps}, {"scaps", Kw::Scaps}, {"ul", Kw::Ul}, {"ulnone", Kw::UlNone}, {"uldb", Kw::UlDb},
@@ -122,7 +124,7 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
         {"highlight", Kw::Highlight}, {"up", Kw::Up}, {"dn", Kw::Dn}, {"super", Kw::Super},
         {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub}, {"v", Kw::Hidden},
         {"lang", Kw::Lang},
-        {"par", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab}, {"page", Kw::Page},
+        {"par", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab}, {"page", Kw::Page}, {"column", Kw::Column},
         {"sect", Kw::Sect}, {"emdash", Kw::EmDash}, {"endash", Kw::EnDash},
         {"bullet", Kw::Bullet}, {"lquote", Kw::LQuote}, {"rquote", Kw::RQuote},
         {"ldblquote", Kw::LDblQuote}, {"rdblquote", Kw::RDblQuote}, {"emspace", Kw::EmSpace},
@@ -775,6 +777,11 @@ class Reader {
       p.format.pageBreakBefore = true;
       pendingPageBreak_ = false;
     }
+    if (pendingColumnBreak_) {
+      p.format.columnBreakBefore = true;
+      pendingColumnBreak_ = false;
+    }
+    sectionBreak_ = false;
     level = std::min(level < 0 ? ParagraphLevel() : level, kMaxTableDepth);
     if (level > 0) {
       CloseTablesDeeperThan(level);
@@ -998,6 +1005,9 @@ class Reader {
         noteDepth_ = stack_.size();
         st_.dest = Dest::Footnote;
         return;
+      case Kw::FtnAlt:
+        if (note_ && st_.dest == Dest::Footnote) note_->endnote = true;
+        return;
       case Kw::Upr:
         st_.discardText = true;
         return;
@@ -1118,6 +1128,11 @@ class Reader {
         else if (TableOpen() && ParagraphLevel() == 0) EndParagraph(0);  // as a section break
         pendingPageBreak_ = true;
         return;
+      case Kw::Column:
+        if (!InText()) return;
+        if (!para_.runs.empty()) EndParagraph();
+        pendingColumnBreak_ = true;
+        return;
       case Kw::Sect:
         if (!InText()) return;
         if (!para_.runs.empty()) EndParagraph();
@@ -1125,6 +1140,17 @@ class Reader {
         // Word: the table ends there, and one after it is another table.
         else if (TableOpen() && ParagraphLevel() <= 1) EndParagraph(0);
         sectionSeen_ = true;
+        // The next section starts a new page unless its words say otherwise (\sbknone,
+        // \sbkcol): the text after it goes on there.
+        sectionBreak_ = true;
+        pendingPageBreak_ = true;
+        return;
+      case Kw::SbkNone:
+      case Kw::SbkCol:
+      case Kw::SbkPage:
+        if (!sectionBreak_) return;
+        pendingPageBreak_ = kw == Kw::SbkPage;
+        pendingColumnBreak_ = kw == Kw::SbkCol;
         return;
       case Kw::EmDash: Char(0x2014); return;
       case Kw::EnDash: Char(0x2013); return;
@@ -1510,7 +1536,7 @@ class Reader {
     if (TakeFieldResult(f, paragraphsEnded_, para_, run)) AddRun(std::move(run));
   }
 
-  Story Current() { return Story{doc_.blocks, para_, levels_, pendingPageBreak_}; }
+  Story Current() { return Story{doc_.blocks, para_, levels_, pendingPageBreak_, pendingColumnBreak_}; }
 
   void StartHeaderFooter() {
     story_ = SetStoryAside(std::string(word_), Current());
@@ -1586,6 +1612,8 @@ class Reader {
   long long formatVersion_ = 0;
   long long runVersion_ = -1;
   bool pendingPageBreak_ = false;
+  bool pendingColumnBreak_ = false;
+  bool sectionBreak_ = false;  // a section break was read and no paragraph since
   bool sectionSeen_ = false;
   TabKind tabKind_ = TabKind::Left;
   TabLeader tabLeader_ = TabLeader::None;

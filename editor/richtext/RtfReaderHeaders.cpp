@@ -18,6 +18,8 @@ SavedStory SetStoryAside(std::string kind, Story now) {
   now.levels.reserve(size_t(kMaxTableDepth));
   saved.pendingPageBreak = now.pendingPageBreak;
   now.pendingPageBreak = false;
+  saved.pendingColumnBreak = now.pendingColumnBreak;
+  now.pendingColumnBreak = false;
   return saved;
 }
 
@@ -29,6 +31,7 @@ HeaderFooter RestoreStory(SavedStory saved, Story now) {
   now.para = std::move(saved.para);
   now.levels = std::move(saved.levels);
   now.pendingPageBreak = saved.pendingPageBreak;
+  now.pendingColumnBreak = saved.pendingColumnBreak;
   return h;
 }
 

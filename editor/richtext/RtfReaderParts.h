@@ -75,6 +75,7 @@ struct Story {
   Paragraph& para;
   std::vector<TableLevel>& levels;
   bool& pendingPageBreak;
+  bool& pendingColumnBreak;
 };
 
 // The document's text, put aside while a header or footer is read.
@@ -84,6 +85,7 @@ struct SavedStory {
   Paragraph para;
   std::vector<TableLevel> levels;
   bool pendingPageBreak = false;
+  bool pendingColumnBreak = false;
 };
 
 // Sets the text read so far aside and leaves `now` empty for a header or footer of the kind

@@ -50,12 +50,14 @@ class Writer {
            "\\margt" + std::to_string(pg.marginTop) + "\\margb" + std::to_string(pg.marginBottom) +
            (doc_.facingPages ? "\\facingp" : "") + "\n";
     const int extras[4] = {pg.sectionExtraLeft, pg.sectionExtraRight, pg.sectionExtraTop, pg.sectionExtraBottom};
-    const bool section = pg.columns > 1 || doc_.titlePage ||
+    // The column space is kept with one column too (a file may set it alone).
+    const bool columns = pg.columns > 1 || pg.columnSpace != PageSetup{}.columnSpace;
+    const bool section = columns || doc_.titlePage ||
                          std::any_of(std::begin(extras), std::end(extras), [](int e) { return e != 0; });
     if (section) {
       rtf += "\\sectd";
       if (doc_.titlePage) rtf += "\\titlepg";
-      if (pg.columns > 1) rtf += "\\cols" + std::to_string(pg.columns) + "\\colsx" + std::to_string(pg.columnSpace);
+      if (columns) rtf += "\\cols" + std::to_string(pg.columns) + "\\colsx" + std::to_string(pg.columnSpace);
       const int margins[4] = {pg.marginLeft, pg.marginRight, pg.marginTop, pg.marginBottom};
       const char* words[4] = {"\\marglsxn", "\\margrsxn", "\\margtsxn", "\\margbsxn"};
       for (int k = 0; k < 4; ++k)
@@ -281,8 +283,9 @@ class Writer {
   }
 
   // A footnote as Word writes it: the mark, then the note with its own mark and its text.
+  // An endnote is the same with \ftnalt.
   void WriteFootnote(const TextRun& r) {
-    Word("\\chftn{\\footnote\\pard\\plain{");
+    Word(r.endnote ? "\\chftn{\\footnote\\ftnalt\\pard\\plain{" : "\\chftn{\\footnote\\pard\\plain{");
     CharProps(r.format);
     Word("\\chftn} ");
     std::string_view text = r.text;
@@ -304,6 +307,8 @@ class Writer {
     if (level > 0) Word("\\intbl");
     if (level > 1 || (level == 1 && writeLevel)) Word("\\itap", level);
     ParagraphProps(p.format);
+    // A column break is a character: the paragraph's text starts after it.
+    if (p.format.columnBreakBefore) Word("\\column");
     // Runs are groups of their own, each setting its format from the plain one; the format
     // of the paragraph mark follows them, so that no run inherits it.
     for (const auto& r : p.runs) {

@@ -119,6 +119,18 @@ QString ModelText(const QString& text, const QTextCharFormat& format) {
 QColor ToQColor(const Color& c) { return QColor(c.red, c.green, c.blue); }
 Color FromQColor(const QColor& c) { return Color{uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())}; }
 
+// The mark of a note: footnotes are numbered 1, 2, 3 and endnotes, apart from them, i, ii,
+// iii, as Word and LibreOffice number them unless told otherwise.
+QString NoteMark(int n, bool endnote) {
+  if (!endnote) return QString::number(n);
+  static const char* const kOnes[] = {"", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix"};
+  static const char* const kTens[] = {"", "x", "xx", "xxx", "xl", "l", "lx", "lxx", "lxxx", "xc"};
+  static const char* const kHundreds[] = {"", "c", "cc", "ccc", "cd", "d", "dc", "dcc", "dccc", "cm"};
+  QString mark(n / 1000, QLatin1Char('m'));
+  n %= 1000;
+  return mark + QLatin1String(kHundreds[n / 100]) + QLatin1String(kTens[n / 10 % 10]) + QLatin1String(kOnes[n % 10]);
+}
+
 // What a field without a result shows: its value, or a zero-width space where it has none,
 // so that the field keeps a character to ride on (and is saved).
 QString ShownValue(const QString& instruction) {
@@ -297,6 +309,7 @@ QTextBlockFormat ToQt(const ParagraphFormat& f) {
     if (anyLeader) q.setProperty(kTabLeaders, leaders);
   }
   if (f.pageBreakBefore) q.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  if (f.columnBreakBefore) q.setProperty(kColumnBreakBefore, true);
   SetParagraphBorders(q, f.borders);
   if (f.background) q.setBackground(ToQColor(*f.background));
   return q;
@@ -371,6 +384,7 @@ ParagraphFormat FromQt(const QTextBlockFormat& q) {
     f.tabs.push_back(t);
   }
   f.pageBreakBefore = (q.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+  f.columnBreakBefore = q.boolProperty(kColumnBreakBefore);
   f.borders = ParagraphBordersOf(q);
   RestoreRightTabs(q, f);
   if (q.hasProperty(QTextFormat::BackgroundBrush) && q.background().style() != Qt::NoBrush)
@@ -398,6 +412,7 @@ void ContinueInNewBlock(QTextCursor& cur) {
   next.setTopMargin(0);
   next.setTextIndent(0);
   next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+  next.clearProperty(kColumnBreakBefore);
   cur.insertBlock(next, cur.blockCharFormat());
 }
 
@@ -459,23 +474,30 @@ class Builder {
     }
   }
 
-  // The footnotes' texts after the document's last block, each after its number.
+  // The footnotes' texts after the document's last block, each after its number, then the
+  // endnotes' the same way.
   void AddNotes() {
     QTextCursor cur(&target_);
     cur.movePosition(QTextCursor::End);
-    for (size_t k = 0; k < notes_.size(); ++k) {
-      QTextBlockFormat bf;
-      bf.setProperty(kFootnoteBlock, true);
-      if (k == 0) bf.setTopMargin(Px(240));
-      QTextCharFormat text;
-      text.setFontPointSize(10);
-      cur.insertBlock(bf, text);
-      QTextCharFormat number = text;
-      number.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-      cur.insertText(QString::number(k + 1), number);
-      QString note = ToQString(notes_[k]);
-      note.replace(QChar('\n'), QChar::LineSeparator);
-      cur.insertText(" " + note, text);
+    bool first = true;
+    for (const bool endnotes : {false, true}) {
+      int number = 0;
+      for (const Note& n : notes_) {
+        if (n.endnote != endnotes) continue;
+        QTextBlockFormat bf;
+        bf.setProperty(kFootnoteBlock, true);
+        if (first) bf.setTopMargin(Px(240));
+        first = false;
+        QTextCharFormat text;
+        text.setFontPointSize(10);
+        cur.insertBlock(bf, text);
+        QTextCharFormat mark = text;
+        mark.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        cur.insertText(NoteMark(++number, endnotes), mark);
+        QString note = ToQString(n.text);
+        note.replace(QChar('\n'), QChar::LineSeparator);
+        cur.insertText(" " + note, text);
+      }
     }
   }
 
@@ -496,7 +518,7 @@ class Builder {
     // The text each run shows, and the words of the paragraph too long for a line (a word
     // may run over several runs).
     std::vector<QString> shown(p.runs.size());
-    size_t notes = notes_.size();
+    int footnotes = footnotes_, endnotes = endnotes_;
     qsizetype length = 0;
     for (size_t k = 0; k < p.runs.size(); ++k) {
       const TextRun& r = p.runs[k];
@@ -506,7 +528,9 @@ class Builder {
         case TextRun::Kind::Field:
           shown[k] = r.text.empty() ? ShownValue(ToQString(r.instruction)) : ToQString(r.text);
           break;
-        case TextRun::Kind::Footnote: shown[k] = QString::number(++notes); break;
+        case TextRun::Kind::Footnote:
+          shown[k] = r.endnote ? NoteMark(++endnotes, true) : NoteMark(++footnotes, false);
+          break;
         case TextRun::Kind::Picture: shown[k] = QString(QChar::ObjectReplacementCharacter); break;
       }
       length += shown[k].size();
@@ -576,8 +600,9 @@ class Builder {
           insert(shown[k], f);
           break;
         case TextRun::Kind::Footnote:
-          notes_.push_back(r.text);
-          f.setProperty(kFootnote, QVariantList{int(notes_.size()), ToQString(r.text)});
+          notes_.push_back(Note{r.text, r.endnote});
+          ++(r.endnote ? endnotes_ : footnotes_);
+          f.setProperty(kFootnote, QVariantList{int(notes_.size()), ToQString(r.text), r.endnote});
           cur.insertText(shown[k], f);
           break;
         case TextRun::Kind::Picture: {
@@ -860,7 +885,12 @@ class Builder {
   }
 
   const Document& doc_;
-  std::vector<std::string> notes_;  // the footnotes' texts, in the order of their marks
+  struct Note {
+    std::string text;
+    bool endnote = false;
+  };
+  std::vector<Note> notes_;  // the notes, in the order of their marks
+  int footnotes_ = 0, endnotes_ = 0;  // how many of each are numbered so far
   QTextDocument& target_;
   int fields_ = 0;
 };
@@ -979,7 +1009,8 @@ class Reader {
         TextRun r;
         r.kind = TextRun::Kind::Footnote;
         r.format = FromQt(cf);
-        if (note.size() == 2) r.text = FromQString(note[1].toString());
+        if (note.size() >= 2) r.text = FromQString(note[1].toString());
+        r.endnote = note.size() >= 3 && note[2].toBool();
         p.runs.push_back(std::move(r));
         continue;
       }

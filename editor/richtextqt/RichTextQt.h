@@ -43,8 +43,9 @@ enum Property {
   kRowHeader,           // bool
   kFillerBlock,         // bool: an empty block Qt needs around a table, not a paragraph
   kCellMarkFormat,      // QTextCharFormat: the mark format of a cell's first paragraph
-  kFootnote,            // QVariantList: a footnote mark's number and note (QString, paragraphs
-                        // apart by line feeds); the number keeps two marks side by side apart
+  kFootnote,            // QVariantList: a footnote mark's number, its note (QString, paragraphs
+                        // apart by line feeds) and whether it is an endnote (bool); the number
+                        // keeps two marks side by side apart
   kFootnoteBlock,       // bool: a note shown at the end of the document, not a paragraph
   kMergedEdges,         // QVariantList of int: right edges of the cells merged across into this one
   kMergeDown,           // bool: a cell merged down from its own row (rows below are merged in)
@@ -66,6 +67,7 @@ enum Property {
                            // the block before (a number of its own, see ToQTextDocument)
   kKeptSpaceAfter,      // int, twips: the space after the paragraph, of a block followed by
                         // its paragraph's continuation (which shows it)
+  kColumnBreakBefore,   // bool: the paragraph starts a new column (not shown: one column shows)
 };
 
 // Names of the dynamic properties of the QTextDocument.
@@ -110,7 +112,8 @@ void ToQTextDocument(const Document& doc, QTextDocument& target);
 void ToQTextDocument(Document&& doc, QTextDocument& target);
 
 // A footnote shows as its number at its mark, and its note as a paragraph at the end of the
-// document, after the text, in the order of the marks.
+// document, after the text, in the order of the marks; endnotes are numbered apart (i, ii,
+// iii) and follow the footnotes.
 //
 // The model of a QTextDocument (normalized). Blocks marked as fillers and still empty are
 // left out, and so are the notes shown at the end (a note is its mark's); a table inside a

@@ -109,6 +109,22 @@ class LibreOffice : public ::testing::Test {
     return result;
   }
 
+  // The words of pages 1 to `count` of a PDF, one blank between them.
+  std::vector<std::string> PageTexts(const fs::path& pdf, size_t count) {
+    std::vector<std::string> texts;
+    for (size_t k = 1; k <= count; ++k) {
+      const fs::path txt = dir_ / "page.txt";
+      const std::string cmd = "pdftotext -f " + std::to_string(k) + " -l " + std::to_string(k) + " '" +
+                              pdf.string() + "' '" + txt.string() + "'";
+      if (std::system(cmd.c_str()) != 0) return std::vector<std::string>{"pdftotext failed"};
+      std::istringstream words(ReadFile(txt));
+      std::string text, word;
+      while (words >> word) text += (text.empty() ? "" : " ") + word;
+      texts.push_back(text);
+    }
+    return texts;
+  }
+
   // Writes the document with our writer to `name`.rtf and gives LibreOffice's HTML of it
   // (empty, with a test failure, when it made none).
   std::string HtmlOfOurSave(const Document& d, const std::string& name) {
@@ -347,6 +363,43 @@ TEST_F(LibreOffice, ShowsTheFootnotesOfOurSave) {
   EXPECT_NE(text.find("sdfootnote1anc"), std::string::npos) << text;  // the mark, as a footnote's
   EXPECT_NE(text.find("This is a footnote."), std::string::npos) << text;
   EXPECT_NE(text.find("and on."), std::string::npos) << text;
+}
+
+// An endnote (\ftnalt) beside a footnote, opened and saved the editor's way: LibreOffice reads
+// the save with the endnote an endnote and the footnote a footnote, as it reads the file.
+TEST_F(LibreOffice, ReadsTheEndnotesOfOurSaveAsEndnotes) {
+  const std::string rtf = "{\\rtf1\\ansi\nBody text\\chftn{\\footnote\\ftnalt\\pard\\plain{\\up6\\chftn} This note "
+                          "belongs at the end.} and{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} This one at "
+                          "the foot.}}\\par\n}";
+  RtfReadResult r = ReadRtf(rtf);
+  ASSERT_TRUE(r.ok);
+  QTextDocument shown;
+  qt::ToQTextDocument(r.document, shown);
+  fs::create_directories(dir_ / "file");
+  fs::create_directories(dir_ / "save");
+  WriteFile(dir_ / "file" / "notes.rtf", rtf);
+  WriteFile(dir_ / "save" / "notes.rtf", qt::ExportRtf(shown));
+  // The class of each note LibreOffice finds, with its text.
+  auto notes = [&](const fs::path& flat) {
+    const std::string xml = ReadFile(flat);
+    std::vector<std::string> found;
+    const std::regex note("<text:note [^>]*text:note-class=\"([a-z]+)\"[^>]*>([\\s\\S]*?)</text:note>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), note); it != std::sregex_iterator(); ++it) {
+      const std::string body = std::regex_replace((*it)[2].str(), std::regex("<[^>]*>"), " ");
+      std::istringstream words(body);
+      std::string text, word;
+      while (words >> word) text += (text.empty() ? "" : " ") + word;
+      found.push_back((*it)[1].str() + ": " + text);
+    }
+    return found;
+  };
+  const fs::path file = Convert(dir_ / "file" / "notes.rtf", "fodt", "fodt", "fodt-file");
+  const fs::path saved = Convert(dir_ / "save" / "notes.rtf", "fodt", "fodt", "fodt-save");
+  ASSERT_FALSE(file.empty() || saved.empty());
+  const std::vector<std::string> expected = {"endnote: i This note belongs at the end.",
+                                             "footnote: 1 This one at the foot."};
+  EXPECT_EQ(notes(file), expected);
+  EXPECT_EQ(notes(saved), expected);
 }
 
 // Text boxes, list labels the file does not spell out, page numbers, fields without a result
@@ -621,21 +674,6 @@ TEST_F(LibreOffice, ShowsTheFirstAndLeftPageHeadersOfOurSave) {
       {"facing", {"Front head Sheet one Front foot", "Verso head Sheet two Verso foot", "Recto head Sheet three Recto foot"}},
       {"title", {"Letterhead Sheet one Office address", "Running head Sheet two"}},
   };
-  // The words of each page of a PDF, one blank between them.
-  auto pageTexts = [&](const fs::path& pdf, size_t count) {
-    std::vector<std::string> texts;
-    for (size_t k = 1; k <= count; ++k) {
-      const fs::path txt = dir_ / "page.txt";
-      const std::string cmd = "pdftotext -f " + std::to_string(k) + " -l " + std::to_string(k) + " '" +
-                              pdf.string() + "' '" + txt.string() + "'";
-      if (std::system(cmd.c_str()) != 0) return std::vector<std::string>{"pdftotext failed"};
-      std::istringstream words(ReadFile(txt));
-      std::string text, word;
-      while (words >> word) text += (text.empty() ? "" : " ") + word;
-      texts.push_back(text);
-    }
-    return texts;
-  };
   for (const auto& [name, rtf] : files) {
     RtfReadResult r = ReadRtf(rtf);
     ASSERT_TRUE(r.ok) << name;
@@ -651,7 +689,77 @@ TEST_F(LibreOffice, ShowsTheFirstAndLeftPageHeadersOfOurSave) {
     const fs::path savedPdf = Convert(saved, "pdf", "pdf", std::string("save-") + name);
     ASSERT_FALSE(filePdf.empty() || savedPdf.empty()) << name;
     const std::vector<std::string>& expected = pages.at(name);
-    EXPECT_EQ(pageTexts(filePdf, expected.size()), expected) << name;
-    EXPECT_EQ(pageTexts(savedPdf, expected.size()), expected) << name;
+    EXPECT_EQ(PageTexts(filePdf, expected.size()), expected) << name;
+    EXPECT_EQ(PageTexts(savedPdf, expected.size()), expected) << name;
   }
+}
+
+// A document as Word 365 writes one: two columns, a first page and facing pages, footers
+// holding a table with the page number and the number of pages, its pages made by column
+// breaks and a section break (the next section repeating the footers). Opened and saved the
+// editor's way, LibreOffice shows the save on as many pages as the file, each with the footer
+// it shows on that page of the file.
+TEST_F(LibreOffice, ShowsEveryFooterOfOurSaveOfATwoColumnDocument) {
+  auto footer = [](const std::string& kind, const std::string& name) {
+    const std::string row = "\\trowd\\irow0\\irowband0\\lastrow\\ts11\\trgaph108\\trleft-108\\cellx4567\\cellx9242";
+    return "{\\" + kind + "\\ltrpar" + row + "\\pard\\plain\\intbl{\\rtlch\\fcs1\\af0\\ltrch\\fcs0 Westbrook Motors " +
+           name + "}\\cell\\pard\\plain\\intbl{Page }{\\field{\\*\\fldinst {\\rtlch\\fcs1\\af0  PAGE   \\\\* MERGEFORMAT }}"
+           "{\\fldrslt {\\lang1024\\noproof 1}}}{ of }{\\field{\\*\\fldinst {\\rtlch\\fcs1\\af0  NUMPAGES   \\\\* "
+           "MERGEFORMAT }}{\\fldrslt {\\lang1024\\noproof 3}}}\\cell\\pard\\plain\\intbl{" + row + "\\row}"
+           "\\pard\\plain\\ltrpar\\s18\\itap0{\\par}}\n";
+  };
+  const std::string footers = footer("footerl", "left page footer") + footer("footerr", "right page footer") +
+                              footer("footerf", "first page footer");
+  const std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n"
+      "{\\*\\generator Microsoft Word 16.0;}\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"
+      "\\facingp\n\\ltrpar\\sectd\\ltrsect\\headery708\\footery708\\cols2\\colsx708\\endnhere\\titlepg\n" +
+      footers +
+      "\\pard\\plain\\ltrpar\\sa160 {Sheet one.}\\par{\\column }\\pard\\plain\\sa160 {Column two.}\\par{\\column }"
+      "\\pard\\plain\\sa160 {Sheet two.}\\sect\\sectd\\ltrsect\\cols2\\colsx708\n" + footers +
+      "\\pard\\plain\\sa160 {Sheet three.}\\par}\n";
+  RtfReadResult r = ReadRtf(rtf);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.document.headersFooters.size(), 3u);
+  QTextDocument shown;
+  qt::ToQTextDocument(r.document, shown);
+  const fs::path file = dir_ / "file" / "offer.rtf";
+  const fs::path saved = dir_ / "save" / "offer.rtf";
+  fs::create_directories(file.parent_path());
+  fs::create_directories(saved.parent_path());
+  WriteFile(file, rtf);
+  WriteFile(saved, qt::ExportRtf(shown));
+  const fs::path filePdf = Convert(file, "pdf", "pdf", "file-pdf");
+  const fs::path savedPdf = Convert(saved, "pdf", "pdf", "save-pdf");
+  ASSERT_FALSE(filePdf.empty() || savedPdf.empty());
+  const std::vector<std::string> pages = {
+      "Sheet one. Westbrook Motors first page footer Column two. Page 1 of 3",
+      "Sheet two. Westbrook Motors left page footer Page 2 of 3",
+      "Sheet three. Westbrook Motors right page footer Page 3 of 3"};
+  auto pageCount = [&](const fs::path& pdf) {
+    const fs::path info = dir_ / "info.txt";
+    if (std::system(("pdfinfo '" + pdf.string() + "' >'" + info.string() + "'").c_str()) != 0) return std::string("none");
+    std::smatch m;
+    const std::string text = ReadFile(info);
+    return std::regex_search(text, m, std::regex("Pages:\\s+(\\d+)")) ? m[1].str() : std::string("none");
+  };
+  EXPECT_EQ(pageCount(filePdf), "3");
+  EXPECT_EQ(pageCount(savedPdf), "3");
+  EXPECT_EQ(PageTexts(filePdf, 3), pages);
+  EXPECT_EQ(PageTexts(savedPdf, 3), pages);
+  // Each footer of the save is one footer of its page style, with its fields.
+  const fs::path flat = Convert(saved, "fodt", "fodt", "save-fodt");
+  ASSERT_FALSE(flat.empty());
+  const std::string xml = ReadFile(flat);
+  const std::string styles = xml.substr(xml.find("<office:master-styles>"));
+  for (const char* name : {"left page footer", "right page footer", "first page footer"}) {
+    const size_t at = styles.find(std::string("Westbrook Motors ") + name);
+    ASSERT_NE(at, std::string::npos) << name;
+    EXPECT_EQ(styles.find(std::string("Westbrook Motors ") + name, at + 1), std::string::npos) << name;
+  }
+  size_t numbers = 0, counts = 0;
+  for (size_t at = 0; (at = styles.find("<text:page-number", at)) != std::string::npos; ++at) ++numbers;
+  for (size_t at = 0; (at = styles.find("<text:page-count", at)) != std::string::npos; ++at) ++counts;
+  EXPECT_EQ(numbers, 3u);
+  EXPECT_EQ(counts, 3u);
 }

@@ -151,6 +151,24 @@ TEST(RichTextQt, FootnotesShowTheirNumbersAndTheirNotesAtTheEnd) {
   EXPECT_EQ(rq::FromQTextDocument(qdoc), r.document);
 }
 
+// Endnotes are numbered apart from the footnotes (i, ii), and their notes follow the
+// footnotes' at the end; the model of the shown document has them as endnotes again.
+TEST(RichTextQt, EndnotesShowAfterTheFootnotesNumberedApart) {
+  RtfReadResult r = ReadRtf(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard A\\chftn{\\footnote\\ftnalt\\pard{\\chftn} End one.}"
+      "{\\super\\chftn{\\footnote\\pard{\\super\\chftn} Foot one.}}\\chftn{\\footnote\\ftnalt\\pard{\\chftn} End two.}"
+      "{\\super\\chftn{\\footnote\\pard{\\super\\chftn} Foot two.}} b\\par}");
+  ASSERT_TRUE(r.ok);
+  QTextDocument qdoc;
+  rq::ToQTextDocument(r.document, qdoc);
+  EXPECT_EQ(qdoc.begin().text(), "Ai1ii2 b");
+  QStringList notes;
+  for (QTextBlock b = qdoc.begin(); b.isValid(); b = b.next())
+    if (b.blockFormat().boolProperty(rq::kFootnoteBlock)) notes << b.text();
+  EXPECT_EQ(notes, (QStringList{"1 Foot one.", "2 Foot two.", "i End one.", "ii End two."}));
+  EXPECT_EQ(rq::FromQTextDocument(qdoc), r.document);
+}
+
 // Cells merged down and across are one Qt cell each, and come back merged.
 TEST(RichTextQt, MergedCellsAreOneCell) {
   RtfReadResult r = ReadRtf(

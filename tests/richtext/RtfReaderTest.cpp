@@ -309,6 +309,30 @@ TEST(RtfReader, CodePage65001IsUtf8) {
   }
 }
 
+// A note with \ftnalt is an endnote: kept as one beside the footnotes, and written back as one.
+TEST(RtfReader, EndnotesStayEndnotes) {
+  Document d = Read("\\pard\\plain Body text\\chftn{\\footnote\\ftnalt\\pard\\plain{\\up6\\chftn} This note belongs "
+                    "at the end.} then{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A footnote.}}\\par");
+  const Paragraph& p = Para(d);
+  ASSERT_EQ(p.runs.size(), 4u);
+  EXPECT_EQ(p.runs[1].kind, TextRun::Kind::Footnote);
+  EXPECT_TRUE(p.runs[1].endnote);
+  EXPECT_EQ(p.runs[1].text, "This note belongs at the end.");
+  EXPECT_EQ(p.runs[3].kind, TextRun::Kind::Footnote);
+  EXPECT_FALSE(p.runs[3].endnote);
+  const std::string rtf = WriteRtf(d);
+  EXPECT_NE(rtf.find("\\chftn{\\footnote\\ftnalt\\pard\\plain{\\chftn} This note belongs at the end.}"),
+            std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\chftn{\\footnote\\pard\\plain{\\super\\chftn} A footnote.}"), std::string::npos) << rtf;
+  EXPECT_EQ(ReadRtf(rtf).document, d);
+  // \ftnalt outside a note, and a note's mark made plain text, leave no endnote behind.
+  EXPECT_EQ(Para(Read("\\pard a\\ftnalt b\\par")).PlainText(), "ab");
+  Document text = d;
+  std::get<Paragraph>(text.blocks[0]).runs[1].kind = TextRun::Kind::Text;
+  Normalize(text);
+  for (const TextRun& r : Para(text).runs) EXPECT_FALSE(r.endnote);
+}
+
 TEST(RtfReader, AnUnmappedByteShowsAsReplacementAndIsNamed) {
   RtfReadResult r = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 a\\'aab\\par}");  // AA has no character in 1253
   ASSERT_TRUE(r.ok);
@@ -867,6 +891,52 @@ TEST(RtfReader, HeadersAndFootersAreKeptBesideTheText) {
   ASSERT_TRUE(cut.ok);
   ASSERT_EQ(cut.document.headersFooters.size(), 1u);
   EXPECT_EQ(cut.document.PlainText(), "x");
+}
+
+// A column break, and a section break that starts a new page or column, start the next
+// paragraph there; the save writes each back so that the text stays on its page.
+TEST(RtfReader, ColumnAndSectionBreaksStartTheNextParagraph) {
+  struct Case {
+    const char* body;
+    bool page, column;  // of the paragraph "b"
+  } cases[] = {
+      {"\\pard a\\column b\\par", false, true},
+      {"\\pard a\\par\\column\\pard b\\par", false, true},
+      {"\\pard a\\sect\\sectd\\pard b\\par", true, false},              // a new page, the default
+      {"\\pard a\\sect\\sectd\\sbkodd\\cols2\\pard b\\par", true, false},
+      {"\\pard a\\par\\sect\\sectd\\sbknone\\pard b\\par", false, false},  // the section goes on the page
+      {"\\pard a\\sect\\sectd\\sbkcol\\pard b\\par", false, true},
+      {"\\sectd\\sbknone\\pard a\\par\\sbkcol\\pard b\\par", false, false},  // words of no break
+      {"\\pard a\\sect{\\footer\\pard f\\column g\\par}\\pard b\\par", true, false},
+  };
+  for (const Case& c : cases) {
+    Document d = Read(c.body);
+    ASSERT_EQ(d.blocks.size(), 2u) << c.body;
+    EXPECT_EQ(Para(d, 0).PlainText(), "a") << c.body;
+    EXPECT_FALSE(Para(d, 0).format.pageBreakBefore || Para(d, 0).format.columnBreakBefore) << c.body;
+    EXPECT_EQ(Para(d, 1).PlainText(), "b") << c.body;
+    EXPECT_EQ(Para(d, 1).format.pageBreakBefore, c.page) << c.body;
+    EXPECT_EQ(Para(d, 1).format.columnBreakBefore, c.column) << c.body;
+    const std::string rtf = WriteRtf(d);
+    EXPECT_EQ(rtf.find("\\column{b}") != std::string::npos, c.column) << rtf;
+    EXPECT_EQ(ReadRtf(rtf).document, d) << c.body;
+  }
+  // A break at the end of the text starts nothing.
+  EXPECT_EQ(Read("\\pard a\\par\\sect\\column}").blocks.size(), 1u);
+}
+
+// A later section's headers and footers of a kind the first section has are not kept beside
+// them (the page is the first section's; a save has one section); a kind of its own is.
+TEST(RtfReader, OneHeaderOrFooterOfEachKind) {
+  Document d = Read(
+      "\\pard a\\sect\\sectd{\\footerl\\pard Second left\\par}{\\footerf\\pard Second first\\par}"
+      "{\\headerr\\pard Second head\\par}\\pard b\\par",
+      "\\facingp\\sectd\\titlepg{\\footerl\\pard Left\\par}{\\footerr\\pard Right\\par}{\\header\\pard Head\\par}");
+  std::vector<std::string> kept;
+  for (const HeaderFooter& h : d.headersFooters)
+    kept.push_back(h.kind + ": " + std::get<Paragraph>(h.blocks.at(0)).PlainText());
+  EXPECT_EQ(kept, (std::vector<std::string>{"footerl: Left", "footerr: Right", "header: Head", "footerf: Second first"}));
+  EXPECT_EQ(ReadRtf(WriteRtf(d)).document, d);
 }
 
 // The words that choose which header a page shows are kept: the first section's \\titlepg and

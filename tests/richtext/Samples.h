@@ -140,6 +140,7 @@ class DocumentMaker {
       f.borders.tabLines = Chance(30);
     }
     f.pageBreakBefore = allowBreak && Chance(10);
+    f.columnBreakBefore = allowBreak && Chance(5);
     f.background = MaybeColor(10);
     int runs = Pick(0, 5);
     for (int k = 0; k < runs; ++k) {
@@ -237,7 +238,7 @@ inline std::string Dump(const qv::richtext::Document& d) {
     const ParagraphFormat& f = p.format;
     s += indent + "para align=" + n(f.alignment) + " li=" + n(f.leftIndent) + " ri=" + n(f.rightIndent) +
          " fi=" + n(f.firstLineIndent) + " sb=" + n(f.spaceBefore) + " sa=" + n(f.spaceAfter) +
-         " sl=" + n(f.lineSpacing) + "/" + n(f.lineSpacingMultiple) + " pbb=" + n(f.pageBreakBefore) + " " +
+         " sl=" + n(f.lineSpacing) + "/" + n(f.lineSpacingMultiple) + " pbb=" + n(f.pageBreakBefore) + " cbb=" + n(f.columnBreakBefore) + " " +
          border("top", f.borders.top) + " " + border("bottom", f.borders.bottom) + " " +
          border("left", f.borders.left) + " " + border("right", f.borders.right) +
          " conn=" + n(f.borders.connected) + " tablines=" + n(f.borders.tabLines) + "\n";

@@ -218,3 +218,29 @@ TEST(TxmFile, KeepsHeadersFieldsHiddenTextAndSectionMargins) {
   EXPECT_EQ(back.document.headersFooters.size(), 1u);
   EXPECT_EQ(back.document.page.sectionExtraTop, 414);
 }
+
+// Endnotes stay endnotes through a ".txm" file; a file written before the editor kept them
+// apart (its notes all footnotes) reads as it did.
+TEST(TxmFile, KeepsEndnotesApartAndReadsOlderNotes) {
+  RtfReadResult r = ReadRtf("{\\rtf1\\ansi Body\\chftn{\\footnote\\ftnalt\\pard\\plain{\\up6\\chftn} At the end.}"
+                            " and{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} At the foot.}}\\par}");
+  ASSERT_TRUE(r.ok);
+  DocumentReadResult back = ReadTxm(WriteTxm(r.document));
+  ASSERT_TRUE(back.ok) << back.detail;
+  EXPECT_EQ(back.document, r.document);
+  const auto& runs = std::get<Paragraph>(back.document.blocks[0]).runs;
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_TRUE(runs[1].endnote);
+  EXPECT_FALSE(runs[3].endnote);
+  const std::string older = Int32(23) + Int32(1440) + Int32(1440) + Int32(1440) + Int32(1440) + Int32(16837) +
+                            Int32(11906) + std::string("\0\0", 2) +
+                            "{\\rtf1\\ansi\\deff0\\uc1\n{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}\n"
+                            "\\pard\\plain{Note}{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Old note.}}\\par\n}\n";
+  DocumentReadResult old = ReadTxm(older);
+  ASSERT_TRUE(old.ok) << old.detail;
+  const auto& oldRuns = std::get<Paragraph>(old.document.blocks[0]).runs;
+  ASSERT_EQ(oldRuns.size(), 2u);
+  EXPECT_EQ(oldRuns[1].kind, TextRun::Kind::Footnote);
+  EXPECT_FALSE(oldRuns[1].endnote);
+  EXPECT_EQ(oldRuns[1].text, "Old note.");
+}
