@@ -11,6 +11,12 @@
 //   Customers/100000:  a customer list of 100,000 customers (about 36 MB as the program
 //                      writes it).
 //   Customers/200000:  200,000 customers (about 72 MB), the most a list holds.
+//   Worksheet/1000:    1,000 pages (about 3.6 MB), the speed of an ordinary open.
+//   Structure/...:     files whose structure, not their cells, is large, around a two-page
+//                      worksheet: a wide list under a member the format does not know (250 MB,
+//                      read), nesting under one (8 MB, refused), 4,000,000 column headings
+//                      (16 MB, refused), 800,000 workbook texts (11 MB, refused), and the wide
+//                      list in a customer list (94 MB, read).
 //   EditorText/MB, EditorRtf/MB: the report editor's Open of text or RTF paragraphs of
 //                      ordinary words (16 and 24 MB, 24 MB being the editor's limit).
 // Goal for every file the program takes: a peak of at most 10 times the file's size plus
@@ -31,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -151,6 +158,39 @@ std::string CustomerFile(int customers) {
   return path;
 }
 
+// A crafted file: `head`, `piece` n times, `tail` (written a piece at a time).
+std::string CraftedFile(const std::string& name, const std::string& head, const std::string& piece, long long n,
+                        const std::string& tail) {
+  const std::string path = InFolder(name);
+  if (QFile::exists(QString::fromStdString(path))) return path;
+  std::ofstream out(path, std::ios::binary);
+  out << head;
+  std::string block;
+  for (int i = 0; i < 4096; ++i) block += piece;
+  for (long long i = 0; i < n / 4096; ++i) out << block;
+  for (long long i = 0; i < n % 4096; ++i) out << piece;
+  out << tail;
+  return path;
+}
+
+// `n` workbook texts "k1".."kN" before the members `body`.
+std::string TextsFile(int n, const std::string& body) {
+  const std::string path = InFolder("texts.QVX");
+  if (QFile::exists(QString::fromStdString(path))) return path;
+  std::ofstream out(path, std::ios::binary);
+  out << R"({"texts":{)";
+  for (int i = 1; i <= n; ++i) out << (i > 1 ? "," : "") << "\"k" << i << R"(":"v")";
+  out << "}," << body;
+  return path;
+}
+
+// The members of a two-page worksheet after its opening brace (as the project's fuzz seed).
+std::string TwoPagesBody() {
+  std::ifstream in(QV_SOURCE_DIR "/tests/fuzz/corpus/worksheet/two-pages.QVX", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.substr(text.find('{') + 1);
+}
+
 std::string EditorFile(int megabytes, bool rtf) {
   const std::string path = InFolder("ed-" + std::to_string(megabytes) + (rtf ? "MB.rtf" : "MB.txt"));
   if (QFile::exists(QString::fromStdString(path))) return path;
@@ -208,11 +248,39 @@ void BM_Worksheet(benchmark::State& s) {
   Open(s, "worksheet", WorksheetFile(pages), pages <= qv::kMaxPages);
 }
 void BM_Customers(benchmark::State& s) { Open(s, "customers", CustomerFile(int(s.range(0))), true); }
+void BM_Structure(benchmark::State& s, const std::string& shape) {
+  constexpr long long N = 4000000;
+  const std::string body = TwoPagesBody();
+  if (shape == "wide")
+    Open(s, "worksheet", CraftedFile("wide.QVX", R"({"junk":[)", "0,", 125000000 - 1, "0]," + body), true);
+  else if (shape == "deep")
+    Open(s, "worksheet", CraftedFile("deep.QVX", R"({"junk":)", "[", N, std::string(N, ']') + "," + body), false);
+  else if (shape == "headings")
+    Open(s, "worksheet",
+         CraftedFile("headings.QVX", R"({"format":"Quorvant workbook","version":1,"sheets":[{"name":"Worksht",)"
+                                     R"("headings":[)", R"("a",)", N, R"("CT"]}]})"),
+         false);
+  else if (shape == "texts")
+    Open(s, "worksheet", TextsFile(800000, body), false);
+  else
+    Open(s, "customers",
+         CraftedFile("wide.vts", R"({"junk":[)", "0,", 47000000 - 1,
+                     R"(0],"format":"Quorvant workbook","version":1,"sheets":[{"name":"Customers","maxRow":1,)"
+                     R"("cells":[[1,1,1],[1,2,"A"]]}]})"),
+         true);
+}
+
 void BM_EditorText(benchmark::State& s) { Open(s, "editor", EditorFile(int(s.range(0)), false), true); }
 void BM_EditorRtf(benchmark::State& s) { Open(s, "editor", EditorFile(int(s.range(0)), true), true); }
 
+BENCHMARK(BM_Worksheet)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Worksheet)->Arg(32767)->Arg(40000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Customers)->Arg(100000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Structure, wide, std::string("wide"))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Structure, deep, std::string("deep"))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Structure, headings, std::string("headings"))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Structure, texts, std::string("texts"))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Structure, customers, std::string("customers"))->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorText)->Arg(16)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorRtf)->Arg(16)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 

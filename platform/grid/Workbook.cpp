@@ -694,42 +694,6 @@ nlohmann::json FontJson(const CellFont& f) {
   return j;
 }
 
-// Reads the attributes written by FontJson; false when one has the wrong type.
-bool FontFromJson(const nlohmann::json& j, CellFont& f) {
-  auto flag = [&](const char* key, bool& out) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_boolean()) return false;
-    out = j[key].get<bool>();
-    return true;
-  };
-  if (!flag("bold", f.bold) || !flag("italic", f.italic) || !flag("underline", f.underline) ||
-      !flag("strikeout", f.strikeout))
-    return false;
-  if (j.contains("font")) {
-    if (!j["font"].is_string()) return false;
-    f.name = j["font"].get<std::string>();
-  }
-  if (j.contains("size")) {
-    if (!j["size"].is_number()) return false;
-    f.size = j["size"].get<double>();
-    if (!std::isfinite(f.size) || f.size < 0 || f.size > kMaxFontSize) return false;
-  }
-  if (j.contains("color")) {
-    if (!j["color"].is_number_unsigned() || j["color"].get<uint64_t>() > 0xFFFFFF) return false;
-    f.color = static_cast<uint32_t>(j["color"].get<uint64_t>());
-  }
-  return true;
-}
-
-// An integer member within [lo, hi], or false.
-bool IntIn(const nlohmann::json& j, int64_t lo, int64_t hi, int& out) {
-  if (!j.is_number_integer()) return false;
-  int64_t v = j.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(j.get<uint64_t>(), INT64_MAX))
-                                     : j.get<int64_t>();
-  if (v < lo || v > hi) return false;
-  out = static_cast<int>(v);
-  return true;
-}
 }  // namespace
 
 // File format: {"format": "Quorvant workbook", "version": 1,
@@ -814,81 +778,336 @@ struct Refused {
   std::string why;
 };
 
-// Reads a workbook file's JSON a piece at a time: each cell goes into its sheet as soon as
-// it is read and each sheet into the list as soon as it ends, so that the whole text never
-// stands as one tree beside the sheets, and a count beyond the limits stops the read at
-// once. What is left of the tree (format, version, texts, emptied sheets) is checked after.
+// A value that holds no other values, as the parser hands it over.
+struct Scalar {
+  enum class Type : uint8_t { Null, Bool, Integer, Unsigned, Float, String };
+  Type type = Type::Null;
+  bool flag = false;
+  int64_t integer = 0;
+  uint64_t whole = 0;
+  double number = 0;
+  std::string* text = nullptr;
+
+  bool IsInteger() const { return type == Type::Integer || type == Type::Unsigned; }
+  bool IsNumber() const { return IsInteger() || type == Type::Float; }
+  bool IsString() const { return type == Type::String; }
+  double Number() const {
+    return type == Type::Integer ? static_cast<double>(integer)
+                                 : type == Type::Unsigned ? static_cast<double>(whole) : number;
+  }
+  // An integer within [lo, hi], or false.
+  bool IntIn(int64_t lo, int64_t hi, int& out) const {
+    if (!IsInteger()) return false;
+    const int64_t v = type == Type::Unsigned ? static_cast<int64_t>(std::min<uint64_t>(whole, INT64_MAX)) : integer;
+    if (v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+};
+
+// Reads a workbook file's JSON as it streams (the parser's SAX events), keeping nothing of
+// it but what goes into the workbook: each cell goes into its sheet as soon as it ends, each
+// sheet into the list as soon as it ends, and the members the format does not know are
+// passed over without being kept. Every part the reader keeps is bounded: the nesting by
+// the format's own depth (deeper is damage), the cells, rows, sheets, workbook texts and
+// check boxes by the limits, the column headings by the columns of a sheet. So what a file
+// costs to read follows its cells and texts, however it is laid out.
 class WorkbookParser {
  public:
   using json = nlohmann::json;
 
-  WorkbookParser(const ReadLimits& limits, std::vector<Sheet>& sheets) : limits_(limits), sheets_(sheets) {}
+  WorkbookParser(const ReadLimits& limits, std::vector<Sheet>& sheets, std::map<std::string, std::string>& texts)
+      : limits_(limits), sheets_(sheets), texts_(texts) {}
 
-  bool operator()(int depth, json::parse_event_t event, json& parsed) {
-    using E = json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        if (depth == 0 && event == E::array_start) throw Refused{"it is not a Quorvant workbook"};
-        if (depth == 1) inSheets_ = event == E::array_start && rootKey_ == "sheets";
-        if (depth == 2 && inSheets_) StartSheet(event);
-        if (depth == 3) inCells_ = inSheet_ && event == E::array_start && sheetKey_ == "cells";
-        return true;
-      case E::key:
-        if (depth == 1) rootKey_ = parsed.get<std::string>();
-        if (depth == 3) sheetKey_ = parsed.get<std::string>();
-        return true;
-      case E::value:
-        if (depth == 1) CheckRootValue(parsed);
-        if (depth == 2 && inSheets_) throw Refused{"a sheet has no name"};
-        if (depth == 3 && inSheet_) CheckSheetValue(parsed);
-        return true;
-      case E::array_end:
-        if (depth == 4 && inCells_) {
-          AddCell(parsed);
-          return false;  // the cell is in its sheet; the tree does not keep it
-        }
-        if (depth == 3) inCells_ = false;
-        if (depth == 1) inSheets_ = false;
-        return true;
-      case E::object_end:
-        if (depth == 2 && inSheet_) {
-          EndSheet(parsed);
-          return false;
-        }
-        return true;
+  // What the events left unchecked once the whole text was read (the members that must be
+  // there); false with `why`.
+  bool Complete(std::string& why) const {
+    if (!sawFormat_) why = "it is not a Quorvant workbook";
+    else if (!sawVersion_) why = "it has no format version";
+    else if (sheets_.empty()) why = "it holds no sheets";
+    else return true;
+    return false;
+  }
+
+  static bool VersionFits(const Scalar& v, std::string& why) {
+    int version = 0;
+    if (!v.IsInteger()) {
+      why = "it has no format version";
+      return false;
+    }
+    if (!v.IntIn(1, Workbook::kFormatVersion, version)) {
+      const bool newer = v.type == Scalar::Type::Unsigned ? v.whole > static_cast<uint64_t>(Workbook::kFormatVersion)
+                                                         : v.integer > Workbook::kFormatVersion;
+      why = newer ? "it was written by a newer release of the program" : "its format version is not valid";
+      return false;
     }
     return true;
   }
 
-  int SheetsSeen() const { return static_cast<int>(sheets_.size()); }
+  // The SAX interface of the parser.
+  bool null() { return Value(Scalar{}); }
+  bool boolean(bool b) {
+    Scalar v;
+    v.type = Scalar::Type::Bool;
+    v.flag = b;
+    return Value(v);
+  }
+  bool number_integer(json::number_integer_t n) {
+    Scalar v;
+    v.type = Scalar::Type::Integer;
+    v.integer = n;
+    return Value(v);
+  }
+  bool number_unsigned(json::number_unsigned_t n) {
+    Scalar v;
+    v.type = Scalar::Type::Unsigned;
+    v.whole = n;
+    return Value(v);
+  }
+  bool number_float(json::number_float_t n, const json::string_t&) {
+    Scalar v;
+    v.type = Scalar::Type::Float;
+    v.number = n;
+    return Value(v);
+  }
+  bool string(json::string_t& s) {
+    Scalar v;
+    v.type = Scalar::Type::String;
+    v.text = &s;
+    return Value(v);
+  }
+  bool binary(json::binary_t&) { return Value(Scalar{}); }  // never in JSON text
+  bool start_object(std::size_t) { return Open(true); }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(json::string_t& k) {
+    Frame& f = Top();
+    f.key = KeyOf(f.part, k);
+    if (f.part == Part::Texts) textKey_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
 
  private:
-  void StartSheet(json::parse_event_t event) {
-    if (event != json::parse_event_t::object_start) throw Refused{"a sheet has no name"};
-    if (static_cast<int>(sheets_.size()) >= limits_.maxSheets)
-      throw Refused{"it holds more than " + std::to_string(limits_.maxSheets) + " sheets"};
-    sheet_ = Sheet("");
-    inSheet_ = true;
-  }
+  // The parts of the format, by what holds them. A member or element the format does not
+  // know is a Skip: read over, nothing kept.
+  enum class Part : uint8_t {
+    Root, Sheets, Sheet, Headings, Cells, Cell, SumBox, Sum, Font, CheckBoxes, CheckBox, Texts, Skip
+  };
+  enum class Key : uint8_t {
+    Other, Format, Version, Sheets, Texts,                              // the workbook
+    Name, HeadingList, MaxRow, HeaderHeight, MaxCol, CellList, Boxes,   // a sheet
+    SumRange,                                                           // a sum cell
+    Bold, Italic, Underline, Strikeout, FontName, Size, Color,          // a font
+    Id, Row, Col, BoxValue                                              // a check box (and Name)
+  };
+  struct Frame {
+    Part part;
+    Key key = Key::Other;  // the member being read (objects)
+    int index = 0;         // the element being read (arrays)
+  };
+  // The deepest the format nests: workbook, sheets, sheet, cells, cell, sum cell, its range.
+  static constexpr int kMaxDepth = 7;
 
-  // The sheet's name when it came before the cells, else its place in the file.
-  std::string SheetLabel() const {
-    return sheet_.Name().empty() ? "number " + std::to_string(sheets_.size() + 1) : sheet_.Name();
-  }
-
-  void CheckRootValue(const json& v) {
-    if (rootKey_ == "format" && v != Workbook::kFormatName) throw Refused{"it is not a Quorvant workbook"};
-    if (rootKey_ == "version") {
-      std::string why;
-      if (!VersionFits(v, why)) throw Refused{why};
+  static Key KeyOf(Part part, const std::string& k) {
+    switch (part) {
+      case Part::Root:
+        return k == "format" ? Key::Format : k == "version" ? Key::Version : k == "sheets" ? Key::Sheets
+             : k == "texts" ? Key::Texts : Key::Other;
+      case Part::Sheet:
+        return k == "name" ? Key::Name : k == "headings" ? Key::HeadingList : k == "maxRow" ? Key::MaxRow
+             : k == "headerHeight" ? Key::HeaderHeight : k == "maxCol" ? Key::MaxCol : k == "cells" ? Key::CellList
+             : k == "checkBoxes" ? Key::Boxes : Key::Other;
+      case Part::SumBox:
+        return k == "sum" ? Key::SumRange : Key::Other;
+      case Part::Font:
+        return k == "bold" ? Key::Bold : k == "italic" ? Key::Italic : k == "underline" ? Key::Underline
+             : k == "strikeout" ? Key::Strikeout : k == "font" ? Key::FontName : k == "size" ? Key::Size
+             : k == "color" ? Key::Color : Key::Other;
+      case Part::CheckBox:
+        return k == "id" ? Key::Id : k == "row" ? Key::Row : k == "col" ? Key::Col : k == "value" ? Key::BoxValue
+             : k == "name" ? Key::Name : Key::Other;
+      default:
+        return Key::Other;
     }
   }
 
-  void CheckSheetValue(const json& v) {
-    if (sheetKey_ == "name" && v.is_string()) sheet_.SetName(v.get<std::string>());
-    int rows = 0;
-    if (sheetKey_ == "maxRow" && IntIn(v, 1, Sheet::kMaxRows, rows) && rows > limits_.maxRows) throw TooManyRows();
+  Frame& Top() { return stack_[depth_ - 1]; }
+
+  void Push(Part part) {
+    if (depth_ == kMaxDepth) throw Refused{"it is damaged (its values nest deeper than a workbook's)"};
+    stack_[depth_++] = Frame{part};
+  }
+
+  // A scalar value: checked and kept where it belongs, or passed over.
+  bool Value(const Scalar& v) {
+    if (depth_ == 0) throw Refused{"it is not a Quorvant workbook"};
+    Frame& f = Top();
+    switch (f.part) {
+      case Part::Root: RootValue(f.key, &v); break;
+      case Part::Sheets: throw Refused{"a sheet has no name"};
+      case Part::Sheet: SheetValue(f.key, &v); break;
+      case Part::Headings:
+        if (!v.IsString() || headings_.size() >= static_cast<size_t>(Sheet::kMaxCols)) {
+          headingsBad_ = true;
+          f.part = Part::Skip;
+        } else {
+          headings_.push_back(std::move(*v.text));
+        }
+        break;
+      case Part::Cells: throw CellDamaged();
+      case Part::Cell: CellElement(f.index, &v); break;
+      case Part::SumBox:
+        if (f.key == Key::SumRange) cell_.sumBad = true;
+        break;
+      case Part::Sum: SumElement(f.index, &v); break;
+      case Part::Font: FontValue(f.key, &v); break;
+      case Part::CheckBoxes: checkBoxesBad_ = true; break;
+      case Part::CheckBox: CheckBoxValue(f.key, &v); break;
+      case Part::Texts:
+        if (!v.IsString()) throw Refused{"its workbook texts are damaged"};
+        texts_[textKey_] = *v.text;
+        if (texts_.size() > static_cast<size_t>(limits_.maxTexts))
+          throw Refused{"it holds more than " + std::to_string(limits_.maxTexts) + " workbook texts"};
+        break;
+      case Part::Skip: break;
+    }
+    ++f.index;
+    return true;
+  }
+
+  // An object or an array starts: the part it is, by what holds it.
+  bool Open(bool object) {
+    if (depth_ == 0) {
+      if (!object) throw Refused{"it is not a Quorvant workbook"};
+      Push(Part::Root);
+      return true;
+    }
+    Frame& f = Top();
+    Part part = Part::Skip;
+    switch (f.part) {
+      case Part::Root:
+        if (f.key == Key::Sheets && !object) part = Part::Sheets;
+        else if (f.key == Key::Texts && object) part = Part::Texts;
+        else RootValue(f.key, nullptr);
+        break;
+      case Part::Sheets:
+        if (!object) throw Refused{"a sheet has no name"};
+        StartSheet();
+        part = Part::Sheet;
+        break;
+      case Part::Sheet:
+        if (f.key == Key::HeadingList && !object) {
+          part = Part::Headings;
+          headings_.clear();
+          headingsBad_ = false;
+        } else if (f.key == Key::CellList && !object) {
+          part = Part::Cells;
+          cellsBad_ = false;
+        } else if (f.key == Key::Boxes && !object) {
+          part = Part::CheckBoxes;
+          boxes_.clear();
+          checkBoxesBad_ = false;
+        } else {
+          SheetValue(f.key, nullptr);
+        }
+        break;
+      case Part::Headings:
+        headingsBad_ = true;
+        f.part = Part::Skip;
+        break;
+      case Part::Cells:
+        if (object) throw CellDamaged();
+        cell_ = CellRead{};
+        part = Part::Cell;
+        break;
+      case Part::Cell:
+        cell_.elements = f.index + 1;
+        if (f.index == 2 && object) {
+          cell_.kind = CellRead::Kind::Sum;
+          part = Part::SumBox;
+        } else if (f.index == 3 && object) {
+          cell_.hasFont = true;
+          part = Part::Font;
+        } else {
+          CellElement(f.index, nullptr);
+        }
+        break;
+      case Part::SumBox:
+        if (f.key == Key::SumRange) {
+          cell_.sumSeen = true;
+          cell_.sumBad = object;
+          cell_.sumCount = 0;
+          if (!object) part = Part::Sum;
+        }
+        break;
+      case Part::Sum: SumElement(f.index, nullptr); break;
+      case Part::Font: FontValue(f.key, nullptr); break;
+      case Part::CheckBoxes:
+        if (object) {
+          box_ = BoxRead{};
+          part = Part::CheckBox;
+        } else {
+          checkBoxesBad_ = true;
+        }
+        break;
+      case Part::CheckBox: CheckBoxValue(f.key, nullptr); break;
+      case Part::Texts: throw Refused{"its workbook texts are damaged"};
+      case Part::Skip: break;
+    }
+    ++f.index;
+    Push(part);
+    return true;
+  }
+
+  // An object or an array ends: what it made goes where it belongs.
+  bool Close() {
+    const Part part = stack_[--depth_].part;
+    switch (part) {
+      case Part::Sheet: EndSheet(); break;
+      case Part::Cell: AddCell(); break;
+      case Part::CheckBox: EndCheckBox(); break;
+      default: break;
+    }
+    return true;
+  }
+
+  // Values of the workbook's members (nullptr: an object or an array).
+  void RootValue(Key key, const Scalar* v) {
+    switch (key) {
+      case Key::Format:
+        if (!v || !v->IsString() || *v->text != Workbook::kFormatName) throw Refused{"it is not a Quorvant workbook"};
+        sawFormat_ = true;
+        break;
+      case Key::Version: {
+        std::string why;
+        if (!v || !VersionFits(*v, why)) throw Refused{v ? why : "it has no format version"};
+        sawVersion_ = true;
+        break;
+      }
+      case Key::Sheets: throw Refused{"it holds no sheets"};
+      case Key::Texts: throw Refused{"its workbook texts are damaged"};
+      default: break;
+    }
+  }
+
+  // ---- Sheets ----
+
+  void StartSheet() {
+    if (static_cast<int>(sheets_.size()) >= limits_.maxSheets)
+      throw Refused{"it holds more than " + std::to_string(limits_.maxSheets) + " sheets"};
+    sheet_ = Sheet("");
+    hasName_ = false;
+    headings_.clear();
+    boxes_.clear();
+    headingsBad_ = cellsBad_ = checkBoxesBad_ = settingsBad_ = rowCountBad_ = false;
+    headerHeight_ = maxCol_ = maxRow_ = -1;
+  }
+
+  // The sheet's name when it came before, else its place in the file.
+  std::string SheetLabel() const {
+    return sheet_.Name().empty() ? "number " + std::to_string(sheets_.size() + 1) : sheet_.Name();
   }
 
   Refused TooManyRows() const {
@@ -897,165 +1116,242 @@ class WorkbookParser {
     return Refused{"sheet " + SheetLabel() + " holds more than " + std::to_string(limits_.maxRows) + " rows"};
   }
 
-  void AddCell(const json& jc) {
-    constexpr int kMaxRows = Sheet::kMaxRows, kMaxCols = Sheet::kMaxCols;
-    if (++cells_ > limits_.maxCells)
-      throw Refused{"it holds more than " + std::to_string(limits_.maxCells) + " cells"};
-    auto damaged = [this] { return Refused{"a cell of sheet " + SheetLabel() + " is damaged"}; };
-    int r = 0, c = 0;
-    if (jc.size() < 3 || !jc[0].is_number_integer() || !jc[1].is_number_integer()) throw damaged();
-    if (!IntIn(jc[0], 1, kMaxRows, r) || !IntIn(jc[1], 1, kMaxCols, c))
-      throw Refused{"a cell of sheet " + SheetLabel() + " lies outside the sheet"};
-    if (r > limits_.maxRows) throw TooManyRows();
-    const json& v = jc[2];
-    if (v.is_number()) {
-      sheet_.SetNumberRC(r, c, v.get<double>());
-    } else if (v.is_string()) {
-      sheet_.SetTextRC(r, c, v.get<std::string>());
-    } else if (v.is_null()) {
-      sheet_.SetCell(r, c, Cell{});
-    } else if (v.is_object() && v.contains("sum") && v["sum"].is_array() && v["sum"].size() == 4) {
-      int b[4];
-      for (int k = 0; k < 4; ++k)
-        if (!IntIn(v["sum"][k], 1, k % 2 == 0 ? kMaxRows : kMaxCols, b[k])) throw damaged();
-      if (!sheet_.SetSumFormula(r, c, b[0], b[1], b[2], b[3]))
-        throw Refused{"sheet " + SheetLabel() + " holds more than " + std::to_string(Sheet::kMaxSumCells) +
-                      " sum cells"};
-    } else {
-      throw damaged();
-    }
-    if (jc.size() > 3) {
-      CellFont f;
-      if (!jc[3].is_object() || !FontFromJson(jc[3], f)) throw damaged();
-      sheet_.SetFontRC(r, c, f);
+  // A sheet's members (nullptr: an object or an array, other than the lists it holds). A
+  // fault is named when the sheet ends, by then with its name; a count past the limits stops
+  // the read at once.
+  void SheetValue(Key key, const Scalar* v) {
+    switch (key) {
+      case Key::Name:
+        hasName_ = v && v->IsString();
+        if (hasName_) sheet_.SetName(*v->text);
+        break;
+      case Key::HeadingList:
+        headingsBad_ = true;
+        break;
+      case Key::MaxRow:
+        rowCountBad_ = !v || !v->IntIn(1, Sheet::kMaxRows, maxRow_);
+        if (!rowCountBad_ && maxRow_ > limits_.maxRows) throw TooManyRows();
+        break;
+      case Key::HeaderHeight:
+        if (!v || !v->IntIn(0, Sheet::kMaxHeaderHeight, headerHeight_)) settingsBad_ = true;
+        break;
+      case Key::MaxCol:
+        if (!v || !v->IntIn(0, Sheet::kMaxCols, maxCol_)) settingsBad_ = true;
+        break;
+      case Key::CellList: cellsBad_ = true; break;
+      case Key::Boxes: checkBoxesBad_ = true; break;
+      default: break;
     }
   }
 
-  // The sheet's other members, now that its cells are in.
-  void EndSheet(const json& js) {
-    constexpr int kMaxRows = Sheet::kMaxRows, kMaxCols = Sheet::kMaxCols;
-    inSheet_ = false;
-    if (!js.contains("name") || !js["name"].is_string()) throw Refused{"a sheet has no name"};
+  void EndSheet() {
+    if (!hasName_) throw Refused{"a sheet has no name"};
     Sheet& s = sheet_;
-    s.SetName(js["name"].get<std::string>());
     const std::string damaged = " of sheet " + s.Name() + " are damaged";
-    if (js.contains("headings")) {
-      if (!js["headings"].is_array() || js["headings"].size() > static_cast<size_t>(kMaxCols))
-        throw Refused{"the column headings" + damaged};
-      int col = 1;
-      for (const auto& h : js["headings"]) {
-        if (!h.is_string()) throw Refused{"the column headings" + damaged};
-        s.SetColText(col++, h.get<std::string>());
-      }
+    if (headingsBad_) throw Refused{"the column headings" + damaged};
+    for (size_t i = 0; i < headings_.size(); ++i) s.SetColText(static_cast<int>(i) + 1, headings_[i]);
+    if (settingsBad_) throw Refused{"the settings" + damaged};
+    if (headerHeight_ >= 0) s.SetHeaderHeight(headerHeight_);
+    if (maxCol_ >= 0) s.SetMaxCol(maxCol_);
+    if (cellsBad_) throw Refused{"the cells" + damaged};
+    if (checkBoxesBad_) throw Refused{"the check boxes" + damaged};
+    for (const BoxRead& b : boxes_) {
+      s.AddCheckBox(b.id, b.row, b.col, b.name);
+      s.SetObjValue(b.id, b.value);
     }
-    int number = 0;
-    if (js.contains("headerHeight")) {
-      if (!IntIn(js["headerHeight"], 0, Sheet::kMaxHeaderHeight, number)) throw Refused{"the settings" + damaged};
-      s.SetHeaderHeight(number);
-    }
-    if (js.contains("maxCol")) {
-      if (!IntIn(js["maxCol"], 0, kMaxCols, number)) throw Refused{"the settings" + damaged};
-      s.SetMaxCol(number);
-    }
-    if (js.contains("cells") && !js["cells"].is_array()) throw Refused{"the cells" + damaged};
-    if (js.contains("checkBoxes")) {
-      if (!js["checkBoxes"].is_array()) throw Refused{"the check boxes" + damaged};
-      for (const auto& cb : js["checkBoxes"]) {
-        int id = 0, row = 0, col = 0, value = 0;
-        if (!cb.is_object() || !cb.contains("id") || !IntIn(cb["id"], INT32_MIN, INT32_MAX, id) ||
-            !cb.contains("row") || !IntIn(cb["row"], 1, kMaxRows, row) || !cb.contains("col") ||
-            !IntIn(cb["col"], 1, kMaxCols, col) || (cb.contains("value") && !IntIn(cb["value"], 0, 2, value)) ||
-            (cb.contains("name") && !cb["name"].is_string()))
-          throw Refused{"the check boxes" + damaged};
-        s.AddCheckBox(id, row, col, cb.contains("name") ? cb["name"].get<std::string>() : std::string());
-        s.SetObjValue(id, value);
-      }
-    }
-    if (js.contains("maxRow")) {
-      int m = 0;
-      if (!IntIn(js["maxRow"], 1, kMaxRows, m)) throw Refused{"the row count of sheet " + s.Name() + " is damaged"};
-      if (m > limits_.maxRows) throw TooManyRows();
-      if (m < s.MaxRow()) throw Refused{"the row count of sheet " + s.Name() + " does not match its cells"};
-      s.SetMaxRow(m);
+    if (rowCountBad_) throw Refused{"the row count of sheet " + s.Name() + " is damaged"};
+    if (maxRow_ > 0) {
+      if (maxRow_ < s.MaxRow()) throw Refused{"the row count of sheet " + s.Name() + " does not match its cells"};
+      s.SetMaxRow(maxRow_);
     }
     sheets_.push_back(std::move(sheet_));
     sheet_ = Sheet("");
+    headings_.clear();
+    boxes_.clear();
+  }
+
+  // ---- Cells: [row, col, value, font?] ----
+
+  struct CellRead {
+    enum class Kind : uint8_t { None, Number, Text, Empty, Sum, Bad };
+    int elements = 0;
+    bool rowColIntegers[2] = {false, false};
+    int rowCol[2] = {0, 0};
+    bool rowColIn[2] = {false, false};
+    Kind kind = Kind::None;
+    double number = 0;
+    std::string text;
+    bool sumSeen = false, sumBad = false;
+    int sumCount = 0;
+    int sum[4] = {0, 0, 0, 0};
+    bool hasFont = false, fontBad = false;
+    CellFont font;
+  };
+
+  Refused CellDamaged() const { return Refused{"a cell of sheet " + SheetLabel() + " is damaged"}; }
+
+  // Element `index` of a cell (nullptr: an object or an array where the format has none).
+  void CellElement(int index, const Scalar* v) {
+    cell_.elements = index + 1;
+    if (index < 2) {
+      cell_.rowColIntegers[index] = v && v->IsInteger();
+      if (cell_.rowColIntegers[index])
+        cell_.rowColIn[index] = v->IntIn(1, index == 0 ? Sheet::kMaxRows : Sheet::kMaxCols, cell_.rowCol[index]);
+    } else if (index == 2) {
+      using K = CellRead::Kind;
+      cell_.kind = K::Bad;
+      if (v && v->IsNumber()) {
+        cell_.kind = K::Number;
+        cell_.number = v->Number();
+      } else if (v && v->IsString()) {
+        cell_.kind = K::Text;
+        cell_.text = std::move(*v->text);  // the parser's own text, not read again
+      } else if (v && v->type == Scalar::Type::Null) {
+        cell_.kind = K::Empty;
+      }
+    } else if (index == 3) {
+      cell_.fontBad = true;  // a font is an object
+    }
+    // Elements after the font are passed over.
+  }
+
+  void SumElement(int index, const Scalar* v) {
+    cell_.sumCount = index + 1;
+    if (index < 4 && v) {
+      if (!v->IntIn(1, index % 2 == 0 ? Sheet::kMaxRows : Sheet::kMaxCols, cell_.sum[index])) cell_.sumBad = true;
+    } else {
+      cell_.sumBad = true;
+    }
+  }
+
+  void FontValue(Key key, const Scalar* v) {
+    CellFont& f = cell_.font;
+    bool ok = v != nullptr;
+    switch (key) {
+      case Key::Bold: case Key::Italic: case Key::Underline: case Key::Strikeout: {
+        ok = ok && v->type == Scalar::Type::Bool;
+        bool& flag = key == Key::Bold ? f.bold : key == Key::Italic ? f.italic : key == Key::Underline ? f.underline
+                                                                                                        : f.strikeout;
+        if (ok) flag = v->flag;
+        break;
+      }
+      case Key::FontName:
+        ok = ok && v->IsString();
+        if (ok) f.name = *v->text;
+        break;
+      case Key::Size:
+        ok = ok && v->IsNumber() && std::isfinite(v->Number()) && v->Number() >= 0 && v->Number() <= kMaxFontSize;
+        if (ok) f.size = v->Number();
+        break;
+      case Key::Color:
+        ok = ok && v->type == Scalar::Type::Unsigned && v->whole <= 0xFFFFFF;
+        if (ok) f.color = static_cast<uint32_t>(v->whole);
+        break;
+      default:
+        ok = true;  // an attribute the format does not know
+        break;
+    }
+    if (!ok) cell_.fontBad = true;
+  }
+
+  void AddCell() {
+    CellRead& c = cell_;
+    if (++cells_ > limits_.maxCells)
+      throw Refused{"it holds more than " + std::to_string(limits_.maxCells) + " cells"};
+    if (c.elements < 3 || !c.rowColIntegers[0] || !c.rowColIntegers[1]) throw CellDamaged();
+    if (!c.rowColIn[0] || !c.rowColIn[1])
+      throw Refused{"a cell of sheet " + SheetLabel() + " lies outside the sheet"};
+    const int r = c.rowCol[0], col = c.rowCol[1];
+    if (r > limits_.maxRows) throw TooManyRows();
+    switch (c.kind) {
+      case CellRead::Kind::Number: sheet_.SetNumberRC(r, col, c.number); break;
+      case CellRead::Kind::Text: sheet_.SetTextRC(r, col, c.text); break;
+      case CellRead::Kind::Empty: sheet_.SetCell(r, col, Cell{}); break;
+      case CellRead::Kind::Sum:
+        if (!c.sumSeen || c.sumBad || c.sumCount != 4) throw CellDamaged();
+        if (!sheet_.SetSumFormula(r, col, c.sum[0], c.sum[1], c.sum[2], c.sum[3]))
+          throw Refused{"sheet " + SheetLabel() + " holds more than " + std::to_string(Sheet::kMaxSumCells) +
+                        " sum cells"};
+        break;
+      default: throw CellDamaged();
+    }
+    if (c.elements > 3) {
+      if (!c.hasFont || c.fontBad) throw CellDamaged();
+      sheet_.SetFontRC(r, col, c.font);
+    }
+  }
+
+  // ---- Check boxes: {"id", "row", "col", "value"?, "name"?} ----
+
+  struct BoxRead {
+    int id = 0, row = 0, col = 0, value = 0;
+    bool hasId = false, hasRow = false, hasCol = false, bad = false;
+    std::string name;
+  };
+
+  void CheckBoxValue(Key key, const Scalar* v) {
+    BoxRead& b = box_;
+    switch (key) {
+      case Key::Id: b.hasId = v && v->IntIn(INT32_MIN, INT32_MAX, b.id); break;
+      case Key::Row: b.hasRow = v && v->IntIn(1, Sheet::kMaxRows, b.row); break;
+      case Key::Col: b.hasCol = v && v->IntIn(1, Sheet::kMaxCols, b.col); break;
+      case Key::BoxValue: if (!v || !v->IntIn(0, 2, b.value)) b.bad = true; break;
+      case Key::Name:
+        if (v && v->IsString()) b.name = *v->text;
+        else b.bad = true;
+        break;
+      default: break;
+    }
+  }
+
+  void EndCheckBox() {
+    if (box_.bad || !box_.hasId || !box_.hasRow || !box_.hasCol) {
+      checkBoxesBad_ = true;
+      return;
+    }
+    if (++checkBoxes_ > limits_.maxCheckBoxes)
+      throw Refused{"it holds more than " + std::to_string(limits_.maxCheckBoxes) + " check boxes"};
+    boxes_.push_back(std::move(box_));
   }
 
   const ReadLimits& limits_;
   std::vector<Sheet>& sheets_;
-  Sheet sheet_{""};
-  std::string rootKey_, sheetKey_;
-  bool inSheets_ = false, inSheet_ = false, inCells_ = false;
+  std::map<std::string, std::string>& texts_;
+  std::array<Frame, kMaxDepth> stack_{};
+  int depth_ = 0;
+  bool sawFormat_ = false, sawVersion_ = false;
+  std::string textKey_;
   long long cells_ = 0;
-
- public:
-  static bool VersionFits(const json& v, std::string& why) {
-    int version = 0;
-    if (!v.is_number_integer()) {
-      why = "it has no format version";
-      return false;
-    }
-    if (!IntIn(v, 1, Workbook::kFormatVersion, version)) {
-      const bool newer = v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(Workbook::kFormatVersion)
-                                                : v.get<int64_t>() > Workbook::kFormatVersion;
-      why = newer ? "it was written by a newer release of the program" : "its format version is not valid";
-      return false;
-    }
-    return true;
-  }
+  long long checkBoxes_ = 0;
+  // The sheet being read and what of it is applied when it ends.
+  Sheet sheet_{""};
+  bool hasName_ = false;
+  std::vector<std::string> headings_;
+  std::vector<BoxRead> boxes_;
+  bool headingsBad_ = false, cellsBad_ = false, checkBoxesBad_ = false, settingsBad_ = false, rowCountBad_ = false;
+  int headerHeight_ = -1, maxCol_ = -1, maxRow_ = -1;
+  CellRead cell_;
+  BoxRead box_;
 };
-
-}  // namespace
 
 // Parses a workbook's JSON from `input` (a text, or a file read as it is parsed) into its
 // sheets and texts.
-namespace {
 template <class Input>
 bool ParseWorkbook(Input&& input, std::vector<Sheet>& sheets, std::map<std::string, std::string>& texts,
                    std::string& why, const ReadLimits& limits) {
-  using nlohmann::json;
-  WorkbookParser parser(limits, sheets);
-  json doc;
+  WorkbookParser parser(limits, sheets, texts);
   try {
-    doc = json::parse(
-        std::forward<Input>(input),
-        [&parser](int depth, json::parse_event_t event, json& parsed) { return parser(depth, event, parsed); }, false);
+    if (!nlohmann::json::sax_parse(std::forward<Input>(input), &parser)) {
+      why = "it is not a workbook file (damaged or of another kind)";
+      return false;
+    }
   } catch (const Refused& refused) {
     why = refused.why;
     return false;
   }
-  if (doc.is_discarded()) {
-    why = "it is not a workbook file (damaged or of another kind)";
-    return false;
-  }
-  if (!doc.is_object() || !doc.contains("format") || doc["format"] != Workbook::kFormatName) {
-    why = "it is not a Quorvant workbook";
-    return false;
-  }
-  if (!doc.contains("version") || !WorkbookParser::VersionFits(doc["version"], why)) {
-    if (!doc.contains("version")) why = "it has no format version";
-    return false;
-  }
-  if (!doc.contains("sheets") || !doc["sheets"].is_array() || sheets.empty()) {
-    why = "it holds no sheets";
-    return false;
-  }
-  if (doc.contains("texts")) {
-    if (!doc["texts"].is_object()) {
-      why = "its workbook texts are damaged";
-      return false;
-    }
-    for (const auto& [k, v] : doc["texts"].items()) {
-      if (!v.is_string()) {
-        why = "its workbook texts are damaged";
-        return false;
-      }
-      texts[k] = v.template get<std::string>();
-    }
-  }
-  return true;
+  return parser.Complete(why);
 }
+
 }  // namespace
 
 bool Workbook::FromJsonChecked(const std::string& text, std::string& why, const ReadLimits& limits) {

@@ -43,13 +43,17 @@ struct Cell {
 
 // What a workbook file may hold; a larger file, or one with more of anything, is refused
 // (the size before the file is read, the counts as soon as they pass). The defaults take any
-// workbook the grid can hold whose file is no larger than maxFileBytes; a reader of one kind
-// of workbook (the worksheet, the customer list) gives its own.
+// workbook the grid can hold whose file is no larger than maxFileBytes, with no more
+// workbook texts and check boxes than below; a reader of one kind of workbook (the
+// worksheet, the customer list) gives its own. Column headings are bounded by the columns
+// of a sheet, and the nesting of the file by the format's own.
 struct ReadLimits {
   std::uint64_t maxFileBytes = 64u << 20;
   int maxRows = 1000000;         // in every sheet (at most the grid's kMaxRows)
   long long maxCells = 4000000;  // in the whole workbook
   int maxSheets = 100;
+  int maxTexts = 1000;         // workbook texts (BookText)
+  int maxCheckBoxes = 1000;    // in the whole workbook
   // What the rows are, for the refusal of too many: "pages a worksheet can hold" makes "it
   // holds more than the N pages a worksheet can hold"; empty: "sheet NAME holds more than
   // N rows".
@@ -280,9 +284,10 @@ class Workbook {
   void SetBookText(const std::string& key, const std::string& value);
 
   // Reads a workbook file. On any failure (missing, not a regular file, larger than the
-  // limits, truncated, not JSON, another format, a newer version, a bad sheet) returns false
-  // with a message naming the file in `error`, and leaves this workbook as it was. The size
-  // is looked at before the file is read and the counts while it is read.
+  // limits, truncated, not JSON, another format, a newer version, a bad sheet, nested deeper
+  // than the format) returns false with a message naming the file in `error`, and leaves
+  // this workbook as it was. The size is looked at before the file is read and the counts
+  // while it is read; members the format does not know are read over and not kept.
   bool Read(const std::string& path, std::string& error, const ReadLimits& limits = {});
   // Writes the workbook through a temporary file and a rename; on failure the old file
   // stays whole and `error` names the file.

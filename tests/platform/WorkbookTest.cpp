@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/grid/Workbook.h"
@@ -104,6 +105,13 @@ std::string ManySums(int n) {
   return cells + "]";
 }
 
+// n texts "a", "a", ... as the elements of a list.
+std::string ManyTexts(int n) {
+  std::string texts;
+  for (int i = 0; i < n; ++i) texts += i ? R"(, "a")" : R"("a")";
+  return texts;
+}
+
 // Writes the workbook to its file text, reads that back, and checks that the reader took
 // it and that nothing was lost or changed on the way.
 void ExpectReadsBackTheSame(const Workbook& wb) {
@@ -163,6 +171,32 @@ TEST(WorkbookFile, WriteThenReadGivesTheSameWorkbook) {
   EXPECT_EQ(back.SheetAt(3).NumberRC(3, 1), 52.5);
 }
 
+// Members the format does not know, at every level and as deep as the format nests, are
+// read over: the workbook reads as it was written without them.
+TEST(WorkbookFile, MembersTheFormatDoesNotKnowAreReadOver) {
+  using nlohmann::json;
+  const Workbook wb = RichWorkbook();
+  json doc = json::parse(wb.ToJson());
+  doc["later"] = {{"a", json::array({json::array({1, "x", nullptr})})}};
+  for (auto& sheet : doc["sheets"]) {
+    sheet["notes"] = json::array({json::array({json{{"x", json::array({1})}}})});
+    for (auto& cell : sheet["cells"]) {
+      if (cell.size() == 4) {
+        cell[3]["shadow"] = json::array({1, 2});
+        cell.push_back(json::array({json::array({1, "x"})}));  // after the font
+      }
+      if (cell[2].is_object()) cell[2]["note"] = json::array({"x"});
+    }
+    if (sheet.contains("checkBoxes"))
+      for (auto& cb : sheet["checkBoxes"]) cb["tag"] = {{"k", json::array({1})}};
+  }
+  Workbook back;
+  std::string why;
+  ASSERT_TRUE(back.FromJson(doc.dump(), why)) << why;
+  EXPECT_TRUE(back.SameContent(wb));
+  EXPECT_EQ(back.ToJson(), wb.ToJson());
+}
+
 TEST(WorkbookFile, TextThatIsNotUtf8IsSavedAsLatin1) {
   TempDir dir;
   std::string path = dir.File("old.QVX");
@@ -216,6 +250,13 @@ TEST(WorkbookFile, BadFilesAreRefusedAndTheWorkbookStaysAsItWas) {
        "holds more than 100 sum cells"},
       {"row past the sheet", "far2.QVX", head + R"("cells": [[1000001, 1, "x"]]}]})", "outside"},
       {"column past the sheet", "wide.QVX", head + R"("cells": [[1, 1001, "x"]]}]})", "outside"},
+      {"a cell that is not a list", "notlist.QVX", head + R"("cells": [[1, 1, "x"], 5]}]})", "damaged"},
+      {"more headings than columns", "heads.QVX", head + R"("headings": [)" + ManyTexts(Sheet::kMaxCols + 1) + "]}]}",
+       "the column headings of sheet S are damaged"},
+      {"nested deeper than the format", "deep.QVX", head + R"("cells": [], "x": [[[[[1]]]]]}]})",
+       "nest deeper than a workbook's"},
+      {"nested deeper in a cell", "deepcell.QVX", head + R"("cells": [[1, 1, {"sum": [1, 1, 1, [1]]}]]}]})",
+       "nest deeper than a workbook's"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,18 +282,29 @@ TEST(WorkbookFile, AFileBeyondTheReadersLimitsIsRefusedAsSoonAsItPassesThem) {
   small.maxCells = 4;
   small.maxSheets = 2;
   small.maxFileBytes = 400;
+  small.maxTexts = 2;
+  small.maxCheckBoxes = 2;
+  const std::string box = R"({"id": 1, "row": 1, "col": 1})";
   struct Case {
     const char* name;
     std::string content;
     const char* reason;  // empty: read
   } cases[] = {
-      {"within every limit", head + R"({"name": "S", "maxRow": 3, "cells": [[3, 1, "x"], [1, 1, 2]]}]})", ""},
+      {"within every limit",
+       head + R"({"name": "S", "maxRow": 3, "cells": [[3, 1, "x"], [1, 1, 2]], "checkBoxes": [)" + box + ", " + box +
+           R"(]}], "texts": {"a": "1", "b": "2"}})",
+       ""},
       {"a cell below the last row", head + R"({"name": "S", "cells": [[4, 1, "x"]]}]})",
        "sheet S holds more than 3 rows"},
       {"a row count above it", head + R"({"name": "S", "maxRow": 4}]})", "sheet S holds more than 3 rows"},
       {"more cells", head + R"({"name": "S", "cells": [[1, 1, 1], [1, 2, 1], [2, 1, 1], [2, 2, 1], [3, 1, 1]]}]})",
        "it holds more than 4 cells"},
       {"more sheets", head + R"({"name": "A"}, {"name": "B"}, {"name": "C"}]})", "it holds more than 2 sheets"},
+      {"more workbook texts", head + R"({"name": "S"}], "texts": {"a": "1", "b": "2", "c": "3"}})",
+       "it holds more than 2 workbook texts"},
+      {"more check boxes", head + R"({"name": "S", "checkBoxes": [)" + box + ", " + box + "]}, " +
+                               R"({"name": "T", "checkBoxes": [)" + box + "]}]}",
+       "it holds more than 2 check boxes"},
       // The parse stops at the first row too many: what follows is never read, so the
       // damage after it is not what the message names.
       {"stopped before the end", head + R"({"cells": [[9, 1, "x"], [1, 1, "y"]], not json at all)",
