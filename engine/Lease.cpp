@@ -2,6 +2,7 @@
 // totals, capitalised cost, residual fraction, the base payment by lease method, the
 // payment with tax and the rent charge; and the conversions between a money factor and an
 // annual rate, the option-discount total and the residual question after an MSRP change.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -57,7 +58,10 @@ void Engine::CalcLease() {
 
   res.TotalTradeEquity = items.TradeEquity.Cap + items.TradeEquity.Cash;
   res.MSRP = res.TotalMSRP;
-  res.GrossCapCost = res.PurchPrice + res.TotalStartUps.Cap + items.TotalAdjust.Cap + items.TradeEquity.Cap;
+  // The gross cap cost is before the reductions: a positive trade equity (a credit in the
+  // start-up total) is added back, but a balance owed on the trade is financed and stays in.
+  res.GrossCapCost =
+      res.PurchPrice + res.TotalStartUps.Cap + items.TotalAdjust.Cap + std::max(items.TradeEquity.Cap, 0.0);
   res.CapCost = res.PurchPrice - page.CapRd + res.TotalStartUps.Cap + items.TotalAdjust.Cap;
 
   res.OptionDiscountTotal = page.UseFullMSRP != 0 ? SumOptionDiscounts() : 0;

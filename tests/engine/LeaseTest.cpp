@@ -141,6 +141,30 @@ TEST_F(LeaseTest, LuxuryTaxWithoutRentCharge) {
   EXPECT_NEAR(e.res.PaymentNT - plain, 3600 * (0.0025 + 1.0 / 36), 1e-9) << "with rent charge";
 }
 
+// The gross cap cost is the cap cost before reductions: a positive trade equity is one (the
+// adjusted cap cost is lower), a balance owed on the trade is financed (both hold it).
+TEST_F(LeaseTest, GrossCapCostHoldsABalanceOwedOnTheTrade) {
+  struct Case {
+    double allowance, payoff, gross, adjusted;
+  };
+  const Case cases[] = {
+      {5000, 8000, 24500, 24500},  // 21500 + 3000 owed
+      {8000, 5000, 21500, 18500},  // 21500, less 3000 of equity
+      {0, 0, 21500, 21500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowance - c.payoff);
+    test::SetUpCommonPage(e);
+    e.items.TradeAllowance = c.allowance;
+    e.items.TradePayoff = c.payoff;
+    // The trade window's split: the equity capitalised.
+    e.items.TradeEquity.Amount = e.items.TradeEquity.Cap = c.allowance - c.payoff;
+    test::CalcLeaseInMemory(e);
+    EXPECT_NEAR(e.res.GrossCapCost, c.gross, 1e-9);
+    EXPECT_NEAR(e.res.CapCost, c.adjusted, 1e-9);
+  }
+}
+
 TEST_F(LeaseTest, OptionsAndDiscounts) {
   AddOption(1, "Sunroof", 800, 1000);
   AddOption(2, "Package Discount X/1500; dealer", -1200, -1500);

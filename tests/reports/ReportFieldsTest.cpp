@@ -203,5 +203,21 @@ TEST(ReportFieldsCommonPage, ShowsTheCalculatedDeal) {
   for (const auto& [name, value] : expected) EXPECT_EQ(ReportFieldValue(ctx, name), value) << name;
 }
 
+// The gross cap cost holds a balance owed on a capitalised trade (21500 + 3000).
+TEST(ReportFieldsCommonPage, GrossCapCostHoldsABalanceOwedOnTheTrade) {
+  Engine e;
+  qv::test::CountingHost host;
+  qv::test::SetUpCommonPage(e);
+  e.host = &host;
+  e.items.TradeAllowance = 5000;
+  e.items.TradePayoff = 8000;
+  e.items.TradeEquity.Amount = e.items.TradeEquity.Cap = -3000;
+  e.SavePageItems();
+  e.RecalcPage();
+  ReportContext ctx(e);
+  EXPECT_EQ(ReportFieldValue(ctx, "GrossCapCost"), "$24,500.00");
+  EXPECT_EQ(ReportFieldValue(ctx, "CapCost"), "$24,500.00");
+}
+
 }  // namespace
 }  // namespace qv::reports
