@@ -168,7 +168,8 @@ TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
       {"Compare", {"Stratos LX Sedan\t", "36 months", "387.75", "1,037.75", "Lease / Cash Ratio", customer}},
       {"Tables", {"Months=24\tMonths=36\tMonths=48", "500\t21,600.00", "1,500\t22,600.00", "1,000\t22,100.00\t",
                   "387.75", "$12,000.00"}},
-      {"pmtcalc", {"$387.75", "$365.81", "$22,100.00", "$280.56", "$85.25", "$21.95"}},
+      // The tax line is 387.75 - 365.81 = 21.94: the lines add up to the payment shown.
+      {"pmtcalc", {"$387.75", "$365.81", "$22,100.00", "$280.56", "$85.25", "$21.94"}},
       {"cashreqd", {"$1,037.75", "$387.75", "$400.00", "$787.75", "$250.00"}},
       {"StdEquip", {"Engine Type:", "ventilated discs", "Air conditioning", "Power door locks"}},
   };
