@@ -380,5 +380,24 @@ TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
   }
 }
 
+// The steps a user takes on a fresh start with the shipped settings: a luxury car typed in,
+// then the Payment button. Luxury tax 6 % of (56000 - 36000) = 1200, capitalised without
+// rent charge: (56000 + 30000) x .0018 + 26000 / 39 + 1200 / 39 = 852.2359, x 1.06 = 903.37.
+TEST_F(PanelsTest, TypedLuxuryCarShowsTheMainWindowsPaymentOnThePanel) {
+  qv->SelectTab(1);
+  for (const auto& [box, text] : std::vector<std::pair<int, std::string>>{
+           {0, "52000"}, {1, "58000"}, {2, "1000"}, {3, "1000"}, {4, "3000"}, {6, "39"}, {7, "30000"}, {9, ".0018"}})
+    Type(box, text);
+  EXPECT_EQ(Text(qv->lblPayment[1]), "$903.37");
+  qv->Command5_Click(0);
+  EXPECT_TRUE(qv->PaymentPanelOut());
+  EXPECT_EQ(Value(15), "$903.37");
+  EXPECT_EQ(Value(16), "39.00 x $903.37 = $35,231.43");
+  EXPECT_EQ(Value(11), "$154.80");
+  EXPECT_EQ(Text(qv->lblLuxuryValue), "$30.77");
+  EXPECT_EQ(Value(12), "$852.24");
+  EXPECT_EQ(Value(14), "$51.13");
+}
+
 }  // namespace
 }  // namespace qv::test
