@@ -169,8 +169,12 @@ void Compare::Form_Load() {
   eng.SavePageFields();
   eng.SavePageItems();
   // Defaults of the loan and cash purchase; they reach the workbook at the next store.
+  const PageRecord before = eng.page;
   if (eng.page.DownPmt == 0) eng.page.DownPmt = eng.res.PurchPrice * 0.1;
   if (eng.page.CashMonths == 0) eng.page.CashMonths = eng.page.Months;
+  // A default changes the comparison: the page is recalculated (and the main window shows
+  // it), so the first column shows the page as it now stands.
+  if (!(eng.page == before)) eng.RecalcPage();
   int16_t first = 1;
   FillCompareColumn(first);
   FillPageList();

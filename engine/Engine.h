@@ -170,6 +170,33 @@ struct ProgramSettings {
   int16_t NoUpdateReminder = 0;
 };
 
+// The parts of the monthly payment as CalcLease computed it: the lease method's depreciation
+// and rent charge, the admin fee of the APR method, a capitalised luxury tax repaid without
+// rent charge, and the lease tax on each payment. PaymentNT is the sum of the parts before
+// Tax, PaymentWT the sum of all of them.
+struct PaymentParts {
+  double Cap = 0;           // the capitalised amount the lease method worked on
+  double Factor = 0;        // the money factor it used (the APR method: the one the APR gives)
+  double Depreciation = 0;  // (Cap - Residual) / Months
+  double RentCharge = 0;    // what the method charges beyond the depreciation and the admin fee
+  double AdminFee = 0;      // the APR method: Cap x FordAdminFactor
+  double LuxuryTax = 0;     // the capitalised luxury tax repaid each month without rent charge
+  double Taxed = 0;         // the part of the payment the lease tax is charged on each month
+  double Tax = 0;           // the lease tax on each payment: PaymentWT - PaymentNT
+};
+
+// The payment's parts in cents, as a breakdown shows them. Each amount is what the number
+// patterns show of it (rounded half away from zero); the rent charge is the rest of the
+// payment without tax after the other parts, and the tax the rest of the payment with tax,
+// so the lines add up to the payment shown beside them and in the main window.
+struct PaymentLines {
+  double Depreciation = 0, RentCharge = 0, LuxuryTax = 0, AdminFee = 0, Tax = 0;
+  double Base = 0;       // Depreciation + RentCharge + LuxuryTax
+  double PaymentNT = 0;  // Base + AdminFee
+  double PaymentWT = 0;  // PaymentNT + Tax
+  double Taxed = 0;      // the amount the tax is charged on
+};
+
 // Everything CalcLease and the comparison block compute; not stored with the page.
 struct PageResults {
   double TotalOptInv = 0, TotalOptMSRP = 0;
@@ -182,6 +209,7 @@ struct PageResults {
   double OptionDiscountTotal = 0;
   Var ResPerc;
   double PaymentNT = 0, PaymentWT = 0;
+  PaymentParts Payment;
   double TotalRent = 0;
   CapCash TotalStartUps;
   // The lease / loan / cash comparison.
@@ -327,7 +355,12 @@ class Engine {
 
   // ---- lease payment ------------------------------------------------------------------
   void CalcLease();
-  Var CalcBasePayment(double cap, double residual, double& factor, double factor2, double months);
+  // `parts`, when given, receives the depreciation, rent charge and admin fee the payment is
+  // made of (the other parts are left as they are).
+  Var CalcBasePayment(double cap, double residual, double& factor, double factor2, double months,
+                      PaymentParts* parts = nullptr);
+  // The current payment's parts in cents, as every breakdown (window or report) shows them.
+  PaymentLines ShownPaymentLines() const;
   double FactorFromAPR(double cap, double residual, double apr, double months) const;
   double APRFromFactor(double cap, double residual, double& factor, double months);
   double SumOptionDiscounts();

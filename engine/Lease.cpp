@@ -2,6 +2,7 @@
 // totals, capitalised cost, residual fraction, the base payment by lease method, the
 // payment with tax and the rent charge; and the conversions between a money factor and an
 // annual rate, the option-discount total and the residual question after an MSRP change.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -57,7 +58,10 @@ void Engine::CalcLease() {
 
   res.TotalTradeEquity = items.TradeEquity.Cap + items.TradeEquity.Cash;
   res.MSRP = res.TotalMSRP;
-  res.GrossCapCost = res.PurchPrice + res.TotalStartUps.Cap + items.TotalAdjust.Cap + items.TradeEquity.Cap;
+  // The gross cap cost is before the reductions: a positive trade equity (a credit in the
+  // start-up total) is added back, but a balance owed on the trade is financed and stays in.
+  res.GrossCapCost =
+      res.PurchPrice + res.TotalStartUps.Cap + items.TotalAdjust.Cap + std::max(items.TradeEquity.Cap, 0.0);
   res.CapCost = res.PurchPrice - page.CapRd + res.TotalStartUps.Cap + items.TotalAdjust.Cap;
 
   res.OptionDiscountTotal = page.UseFullMSRP != 0 ? SumOptionDiscounts() : 0;
@@ -66,31 +70,40 @@ void Engine::CalcLease() {
   const double basis = res.TotalMSRP + res.OptionDiscountTotal;
   res.ResPerc = (res.TotalMSRP != 0 && basis != 0) ? page.Residual / basis : 0.0;
 
+  // The payment is recorded in its parts as it is computed, for the breakdowns that show it.
+  PaymentParts parts;
   if (tax.NoInterestOnLuxuryTax == 0) {
-    res.PaymentNT = CalcBasePayment(res.CapCost, page.Residual, page.Factor, page.Factor2, page.Months);
+    res.PaymentNT = CalcBasePayment(res.CapCost, page.Residual, page.Factor, page.Factor2, page.Months, &parts);
   } else if (page.Months == 0) {
     res.PaymentNT = 0;
+    parts.Cap = res.CapCost - items.LuxuryTax.Cap;
+    parts.Factor = page.Factor;
   } else {
     // A capitalised luxury tax is repaid over the term without rent charge.
+    parts.LuxuryTax = items.LuxuryTax.Cap / page.Months;
     res.PaymentNT = CalcBasePayment(res.CapCost - items.LuxuryTax.Cap, page.Residual, page.Factor, page.Factor2,
-                                    page.Months) +
-                    items.LuxuryTax.Cap / page.Months;
+                                    page.Months, &parts) +
+                    parts.LuxuryTax;
   }
 
   const double rate = tax.LeaseTaxRate;
   if (tax.TaxMethod == 0) {
     if (items.LuxuryTax.AlsoTax == 0) {
+      parts.Taxed = res.PaymentNT;
       res.PaymentWT = res.PaymentNT * (1 + rate / 100);
     } else if (page.Months == 0) {
       res.PaymentWT = 0;
     } else {
       // The luxury tax carries its own up-front tax, so its monthly part is not taxed again.
+      parts.Taxed = res.PaymentNT - items.LuxuryTax.Cap / page.Months;
       res.PaymentWT = res.PaymentNT + (res.PaymentNT - items.LuxuryTax.Cap / page.Months) * rate / 100;
     }
   } else {
     // Methods 1 to 3 charge the lease tax up front (the STaxSumPmt item).
     res.PaymentWT = res.PaymentNT;
   }
+  parts.Tax = res.PaymentWT - res.PaymentNT;
+  res.Payment = parts;
 
   res.TotalRent = (res.CapCost + page.Residual) * page.Factor * page.Months;
 
@@ -109,21 +122,61 @@ void Engine::CalcLease() {
   }
 }
 
-Var Engine::CalcBasePayment(double cap, double residual, double& factor, double factor2, double months) {
+Var Engine::CalcBasePayment(double cap, double residual, double& factor, double factor2, double months,
+                            PaymentParts* parts) {
+  PaymentParts own;
+  PaymentParts& out = parts != nullptr ? *parts : own;
+  out.Cap = cap;
+  out.Factor = factor;
+  out.Depreciation = out.RentCharge = out.AdminFee = 0;
   if (months == 0) return Var();
+  // Every method repays the depreciation (cap - residual) / months; the rent charge is what it
+  // charges beyond that (and beyond the admin fee of the APR method).
   switch (page.LType) {
-    case 0:  // constant yield
-      return (cap + residual) * factor + (cap - residual) / months;
-    case 1:
-      return (cap - residual) / months + cap * factor;
-    case 2:
-      return cap * factor - residual * factor2;
-    case 3:  // the factor follows from the APR; the admin factor is charged on the cap
+    case 0: {  // constant yield
+      out.RentCharge = (cap + residual) * factor;
+      out.Depreciation = (cap - residual) / months;
+      return out.RentCharge + out.Depreciation;
+    }
+    case 1: {
+      out.Depreciation = (cap - residual) / months;
+      out.RentCharge = cap * factor;
+      return out.Depreciation + out.RentCharge;
+    }
+    case 2: {
+      const double payment = cap * factor - residual * factor2;
+      out.Depreciation = (cap - residual) / months;
+      out.RentCharge = payment - out.Depreciation;
+      return payment;
+    }
+    case 3: {  // the factor follows from the APR; the admin factor is charged on the cap
       factor = FactorFromAPR(cap, residual, page.FordAPR, months);
-      return (cap + residual) * factor + (cap - residual) / months + cap * page.FordAdminFactor;
+      out.Factor = factor;
+      out.RentCharge = (cap + residual) * factor;
+      out.Depreciation = (cap - residual) / months;
+      out.AdminFee = cap * page.FordAdminFactor;
+      return out.RentCharge + out.Depreciation + out.AdminFee;
+    }
     default:
       return 0.0;
   }
+}
+
+PaymentLines Engine::ShownPaymentLines() const {
+  // An amount as the number patterns show it in cents.
+  auto cents = [](double v) { return TextValue(Format(v, "0.00")); };
+  const PaymentParts& p = res.Payment;
+  PaymentLines l;
+  l.PaymentNT = cents(res.PaymentNT);
+  l.PaymentWT = cents(res.PaymentWT);
+  l.Depreciation = cents(p.Depreciation);
+  l.LuxuryTax = cents(p.LuxuryTax);
+  l.AdminFee = cents(p.AdminFee);
+  l.RentCharge = cents(l.PaymentNT - l.AdminFee - l.LuxuryTax - l.Depreciation);
+  l.Base = cents(l.Depreciation + l.RentCharge + l.LuxuryTax);
+  l.Tax = cents(l.PaymentWT - l.PaymentNT);
+  l.Taxed = cents(p.Taxed);
+  return l;
 }
 
 double Engine::FactorFromAPR(double cap, double residual, double apr, double months) const {

@@ -149,7 +149,9 @@ bool ClearNonFinite(Engine& e) {
                     &r.PaymentNT, &r.PaymentWT, &r.TotalRent, &r.TotalStartUps.Cap, &r.TotalStartUps.Cash,
                     &r.LCashReqd, &r.LInitCost, &r.PInitCost, &r.CInitCost, &r.LLIIC, &r.PLIIC, &r.CLIIC, &r.LLIPmt,
                     &r.PLIPmt, &r.LeaseFC, &r.PurchFC, &r.CashFC, &r.TotalTaxFee, &r.LoanPrinciple, &r.PurPmnt,
-                    &r.PCashReqd, &r.CCashReqd})
+                    &r.PCashReqd, &r.CCashReqd, &r.Payment.Cap, &r.Payment.Factor, &r.Payment.Depreciation,
+                    &r.Payment.RentCharge, &r.Payment.AdminFee, &r.Payment.LuxuryTax, &r.Payment.Taxed,
+                    &r.Payment.Tax})
     fix(*v);
   for (Var* v : {&r.ResPerc, &r.Payoff, &r.LeaseCashRatio, &r.LeaseLoanRatio, &r.LoanCashRatio}) fixVar(*v);
   for (StartUpItem PageItems::*m : kAllItems) {

@@ -124,26 +124,29 @@ Table BuildTable() {
   t["CustomerID"] = GeneralOf([](const Engine& e) { return e.page.CustomerID; });
 
   // ---- computed lease figures
+  // The parts of the payment are those the page calculation recorded, in the cents a
+  // breakdown shows: depreciation, rent charge, a luxury tax repaid without rent charge, the
+  // admin fee and the tax add up to the payment without and with tax.
   t["PaymentTax"] = [](const Env& env) {
     const Engine& e = env.e;
-    return e.tax.TaxMethod == 0 ? Money(e.res.PaymentWT - e.res.PaymentNT) : std::string("N/A");
+    return e.tax.TaxMethod == 0 ? Money(e.ShownPaymentLines().Tax) : std::string("N/A");
   };
   t["SumLeasePayments"] = MoneyOf([](const Engine& e) { return e.page.Months * e.res.PaymentWT; });
   t["SumRemLsePmts"] = MoneyOf([](const Engine& e) { return (e.page.Months - 1) * e.res.PaymentWT; });
   t["SumLoanPmts"] = MoneyOf([](const Engine& e) { return e.page.Months * e.res.PurPmnt; });
   t["Depreciation"] = MoneyOf([](const Engine& e) { return e.res.CapCost - e.page.Residual; });
-  // With no term there is no monthly share: the zero section (a blank), not a division by 0.
-  t["MonthlyDepreciation"] = MoneyOf(
-      [](const Engine& e) { return e.page.Months == 0 ? 0.0 : (e.res.CapCost - e.page.Residual) / e.page.Months; });
+  // With no term there is no monthly share: the zero section (a blank).
+  t["MonthlyDepreciation"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().Depreciation; });
   t["Cap+Residual"] = MoneyOf([](const Engine& e) { return e.res.CapCost + e.page.Residual; });
-  t["MonthlyRentChg"] = MoneyOf([](const Engine& e) { return (e.res.CapCost + e.page.Residual) * e.page.Factor; });
+  t["MonthlyRentChg"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().RentCharge; });
+  t["MonthlyLuxuryTax"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().LuxuryTax; });
   t["TotalTaxable"] = MoneyOf([](const Engine& e) { return e.res.PurchPrice - e.items.TradeAllowance; });
   t["Ford APR"] = [](const Env& env) {
     return env.e.page.LType == 3 ? Money(env.e.page.FordAPR) : std::string("N/A");
   };
   t["FordAdminFee"] = [](const Env& env) {
     const Engine& e = env.e;
-    return e.page.LType == 3 ? Money(e.res.CapCost * e.page.FordAdminFactor) : std::string("N/A");
+    return e.page.LType == 3 ? Money(e.ShownPaymentLines().AdminFee) : std::string("N/A");
   };
 
   // ---- start-up cost items

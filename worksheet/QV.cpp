@@ -802,20 +802,30 @@ void QV::BuildSlidePanels(QWidget* host) {
       {14, 11, "Sales Tax:"},             {15, 14, "Monthly Payment:"},
       {16, 16, "Total Monthly Payments:"}, {17, 17, "Total Rent Charges:"},
   };
+  // Rows: figure k on row k + 1, the luxury-tax line on row 13 and the figures from the base
+  // payment on one row further down.
   for (const Line& l : lines) {
     lblDescrip[l.descrip] = Caption(l.caption, Picture3);
     lblValue[l.value] = new QLabel(Picture3);
     lblValue[l.value]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pg->addWidget(lblDescrip[l.descrip], l.value + 1, 0);
-    pg->addWidget(lblValue[l.value], l.value + 1, 1);
+    const int row = l.value + (l.value >= 12 ? 2 : 1);
+    pg->addWidget(lblDescrip[l.descrip], row, 0);
+    pg->addWidget(lblValue[l.value], row, 1);
   }
+  lblLuxuryDescrip = Caption("Luxury Tax (no Rent Charge):", Picture3);
+  lblLuxuryValue = new QLabel(Picture3);
+  lblLuxuryValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  pg->addWidget(lblLuxuryDescrip, 13, 0);
+  pg->addWidget(lblLuxuryValue, 13, 1);
+  lblLuxuryDescrip->hide();
+  lblLuxuryValue->hide();
   auto* pb = new QHBoxLayout();
   Command6[0] = MakeButton("&Print");
   Command6[1] = MakeButton("C&lose >>");
   pb->addStretch(1);
   pb->addWidget(Command6[0]);
   pb->addWidget(Command6[1]);
-  pg->addLayout(pb, 20, 0, 1, 2);
+  pg->addLayout(pb, 21, 0, 1, 2);
   Picture3->hide();
 
   // Cash required: the cash-due grid and its buttons.

@@ -194,6 +194,10 @@ class QV : public QMainWindow, public EngineHost, public Owner {
   QFrame* Picture5 = nullptr;  // cash required
   std::array<QLabel*, 18> lblDescrip{};
   std::array<QLabel*, 18> lblValue{};
+  // The line of a capitalised luxury tax repaid monthly without rent charge, between the rent
+  // charge and the base payment; shown only on a page that has one.
+  QLabel* lblLuxuryDescrip = nullptr;
+  QLabel* lblLuxuryValue = nullptr;
   std::array<QPushButton*, 2> Command6{};  // "&Print", "C&lose >>"
   std::array<QPushButton*, 2> Command7{};  // "&Print", "&Close>>"
   grid::Sheet CashSheetData;               // the cash-due grid's data

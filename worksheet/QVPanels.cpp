@@ -64,11 +64,11 @@ void QV::ConnectPanels() {
     grid->setColumnStretch(2, 1);
     grid->setHorizontalSpacing(24);
     // The buttons keep to the panel's right edge.
-    if (QLayoutItem* buttons = grid->itemAtPosition(20, 0)) {
+    if (QLayoutItem* buttons = grid->itemAtPosition(21, 0)) {
       grid->removeItem(buttons);
-      grid->addItem(buttons, 20, 0, 1, 3);
+      grid->addItem(buttons, 21, 0, 1, 3);
     }
-    grid->setRowMinimumHeight(19, 8);
+    grid->setRowMinimumHeight(20, 8);
   }
   // The monthly payment stands out.
   for (QLabel* l : {lblDescrip[14], lblValue[15]}) {
@@ -250,47 +250,83 @@ void QV::FillCashDueGrid() {
   g.SetFontRC(n + 4, 2, bold);
 }
 
+// Every figure comes from the page's own calculation: the parts of the payment CalcLease
+// recorded, in the cents the lines show (they add up to the payment of the main window).
+// The rent lines say how the page's lease method charges its rent.
 void QV::ShowPaymentBreakdown() {
   const PageRecord& p = eng.page;
-  const double cap = eng.res.CapCost;
+  const PaymentParts& parts = eng.res.Payment;
+  const PaymentLines lines = eng.ShownPaymentLines();
+  const double cap = parts.Cap;
   const char* money = "$#,###.00;; ";
+  const char* factorPattern = ".000000;; ";
   auto put = [](QLabel* l, const std::string& text) { l->setText(QString::fromStdString(text)); };
 
-  const double depreciation = p.Months == 0 ? 0 : (cap - p.Residual) / p.Months;
-  const double factor = p.LType == 3 ? eng.FactorFromAPR(cap, p.Residual, p.FordAPR, p.Months) : p.Factor;
-  const double rent = (cap + p.Residual) * factor;
-  const double base = Engine::RoundNum(depreciation + rent, 2);
-  const double fee = p.LType == 3 ? Engine::RoundNum(p.FordAdminFactor * cap, 2) : 0;
-  // The tax rate as a fraction, taken in single precision.
-  const float rate = eng.tax.LeaseTaxRate / 100.0f;
-  const double tax = eng.tax.TaxMethod == 0 ? Engine::RoundNum((base + fee) * static_cast<double>(rate), 2) : 0;
-  const double payment = base + tax + fee;
+  // A capitalised luxury tax repaid without rent charge is left out of the cap the method
+  // works on and has a line of its own.
+  const bool luxuryApart = parts.LuxuryTax != 0;
+  const char* capCaption = luxuryApart ? "Cap Cost less Luxury Tax:" : "Adjusted Cap Cost:";
 
+  put(lblDescrip[0], capCaption);
   put(lblValue[0], Format(cap, money));
   put(lblValue[1], Format(p.Residual, money));
   put(lblValue[2], Format(cap - p.Residual, money));
   put(lblValue[3], Format(p.Months, "##.00;; "));
-  put(lblValue[4], Format(depreciation, money));
+  put(lblValue[4], Format(lines.Depreciation, money));
+
+  put(lblDescrip[5], capCaption);
   put(lblValue[5], Format(cap, money));
   put(lblValue[6], Format(p.Residual, money));
-  put(lblValue[7], Format(cap + p.Residual, money));
-  put(lblValue[8], Format(factor, ".000000;; "));
-  put(lblValue[9], Format(rent, money));
-  put(lblValue[10], Format(depreciation, money));
-  put(lblValue[11], Format(rent, money));
-  put(lblValue[12], Format(base, money));
+  switch (p.LType) {
+    case 1:  // rent on the cap cost alone
+      put(lblDescrip[7], "Cap Cost Only:");
+      put(lblValue[7], Format(cap, money));
+      put(lblDescrip[8], "Times Money Factor:");
+      put(lblValue[8], Format(parts.Factor, factorPattern));
+      put(lblDescrip[9], "Monthly Rent Charge:");
+      break;
+    case 2:  // cap x factor less residual x second factor; the rent is what exceeds the depreciation
+      put(lblDescrip[7], "Cap Cost x " + Format(parts.Factor, factorPattern) + ":");
+      put(lblValue[7], Format(cap * parts.Factor, money));
+      put(lblDescrip[8], "Less Residual x " + Format(p.Factor2, factorPattern) + ":");
+      put(lblValue[8], Format(p.Residual * p.Factor2, money));
+      put(lblDescrip[9], "Less Depreciation = Rent:");
+      break;
+    default:  // constant yield and the APR method (its factor is the one the APR gives)
+      put(lblDescrip[7], "Cap Cost + Residual:");
+      put(lblValue[7], Format(cap + p.Residual, money));
+      put(lblDescrip[8], "Times Money Factor:");
+      put(lblValue[8], Format(parts.Factor, factorPattern));
+      put(lblDescrip[9], "Monthly Rent Charge:");
+      break;
+  }
+  put(lblValue[9], Format(lines.RentCharge, money));
+
+  put(lblValue[10], Format(lines.Depreciation, money));
+  put(lblValue[11], Format(lines.RentCharge, money));
+  put(lblLuxuryValue, Format(lines.LuxuryTax, money));
+  lblLuxuryDescrip->setVisible(luxuryApart);
+  lblLuxuryValue->setVisible(luxuryApart);
+  put(lblValue[12], Format(lines.Base, money));
   if (p.LType == 3) {
     put(lblDescrip[15], "Ford Admin Fee: (" + Format(p.FordAdminFactor, ".00000;; ") + " x " + Format(cap, money) + ")");
-    put(lblValue[13], Format(fee, money));
+    put(lblValue[13], Format(lines.AdminFee, money));
   } else {
     put(lblDescrip[15], "Ford Admin Fee:");
     put(lblValue[13], "N/A ");
   }
-  put(lblDescrip[11], "Sales Tax: (" + Format(static_cast<double>(rate), ".0000") + " x " + Format(base, money) + ")");
-  put(lblValue[14], eng.tax.TaxMethod == 0 ? Format(tax, money) : std::string("N/A "));
-  put(lblValue[15], Format(payment, money));
-  put(lblValue[16], Format(p.Months, "##.00") + " x " + Format(payment, money) + " = " + Format(payment * p.Months, money));
-  put(lblValue[17], Format(p.Months, "##.00") + " x " + Format(rent, money) + " = " + Format(rent * p.Months, money));
+  // The tax rate as a fraction, taken in single precision; the amount it is charged on leaves
+  // out a luxury tax that carries its own up-front tax.
+  const float rate = eng.tax.LeaseTaxRate / 100.0f;
+  const bool taxedMonthly = eng.tax.TaxMethod == 0;
+  put(lblDescrip[11], "Sales Tax: (" + Format(static_cast<double>(rate), ".0000") + " x " +
+                          Format(taxedMonthly ? lines.Taxed : lines.Base, money) + ")");
+  put(lblValue[14], taxedMonthly ? Format(lines.Tax, money) : std::string("N/A "));
+  put(lblValue[15], Format(lines.PaymentWT, money));
+  put(lblValue[16], Format(p.Months, "##.00") + " x " + Format(lines.PaymentWT, money) + " = " +
+                        Format(lines.PaymentWT * p.Months, money));
+  put(lblValue[17], Format(p.Months, "##.00") + " x " + Format(lines.RentCharge, money) + " = " +
+                        Format(lines.RentCharge * p.Months, money));
 }
 
 }  // namespace qv

@@ -70,6 +70,40 @@ TEST_F(CompareTest, OpensWithTheCurrentPageInTheFirstColumn) {
   EXPECT_FALSE(w.PageList->isVisible());
 }
 
+// The default down payment changes the loan: the page is recalculated before column 1 is
+// filled, so the column shows the page as it stands, as choosing it again does. Worked by
+// hand (loan at 8 % over 48 months, money invested at 5 %, i = .05 / 12):
+//   lease future cost 743.50 + 35 x 368.497222 + 743.50 x ((1 + i)^36 - 1)
+//     + 368.497222 x ((1 + i) x ((1 + i)^35 - 1) / i - 35) - 375 = 14,400.55;
+//   loan of 21500 + 1290 tax - 2150 down = 20640: payment 503.88, owed after 36 months
+//     5792.53; future cost 2150 + 36 x 503.8827 + 2150 x ((1 + i)^36 - 1)
+//     + 503.8827 x (((1 + i)^36 - 1) / i - 36) + 5792.53 - 12000 = 15,816.83; ratio .91.
+//   (Without a down payment the loan's future cost is 15,957.13, a ratio of .90.)
+TEST_F(CompareTest, OpeningRecalculatesThePageWithTheDefaultDownPayment) {
+  eng.page.DownPmt = 0;
+  eng.page.LoanRate = 0.08;
+  eng.page.LoanMonths = 48;
+  eng.page.InvestRate = 0.05;
+  eng.RecalcPage();
+  ASSERT_EQ(Format(eng.res.LeaseLoanRatio, "#.00;; "), ".90");
+
+  Compare& w = Open();
+  EXPECT_DOUBLE_EQ(eng.page.DownPmt, 2150);
+  EXPECT_EQ(Cell(w, 13, 1), "14,400.55");
+  EXPECT_EQ(Cell(w, 14, 1), ".91");
+  EXPECT_NEAR(eng.res.PurchFC, 15816.83, 0.005);
+  // The main window's Loan view shows the new down payment and its loan.
+  qv->SelectTab(2);
+  EXPECT_EQ(Text(qv->Text3[12]), "$2,150.00");
+  EXPECT_EQ(Text(qv->lblPayment[2]), "$503.88");
+
+  // Choosing the same page again for column 1 shows the same figures.
+  w.show();
+  Choose(w, 1, 1);
+  EXPECT_EQ(Cell(w, 13, 1), "14,400.55");
+  EXPECT_EQ(Cell(w, 14, 1), ".91");
+}
+
 TEST_F(CompareTest, ColumnsShowAndRememberTheirPagesByNumber) {
   Compare& w = Open();
   w.show();

@@ -2,7 +2,9 @@
 // APR conversions, the option discounts and the residual question.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "platform/ui/ScriptedPrompt.h"
 #include "tests/engine/CommonPage.h"
@@ -139,6 +141,143 @@ TEST_F(LeaseTest, LuxuryTaxWithoutRentCharge) {
   e.tax.NoInterestOnLuxuryTax = 0;
   test::CalcLeaseInMemory(e);
   EXPECT_NEAR(e.res.PaymentNT - plain, 3600 * (0.0025 + 1.0 / 36), 1e-9) << "with rent charge";
+}
+
+// The luxury car of the "Home" setting: invoice 52000 + destination 1000 + margin 3000 =
+// 56000, 20000 above the threshold, so 6 % of it (1200) is a capitalised luxury tax repaid
+// without rent charge: cap cost 57200, 39 months, residual 30000, factor .0018.
+void SetLuxuryCar(Engine& e) {
+  test::SetUpCommonPage(e);
+  e.page.BaseInv = 52000;
+  e.page.BaseMSRP = 58000;
+  e.page.Dest = 1000;
+  e.page.Margin = 3000;
+  e.page.Months = 39;
+  e.page.Residual = 30000;
+  e.page.Factor = 0.0018;
+}
+
+// The payment is recorded in the parts CalcLease made it of, and the lines a breakdown shows
+// (in cents) add up to the payment shown. Worked by hand; C is the cap the method works on,
+// R 12000 and n 36 on the sample deal.
+TEST_F(LeaseTest, PaymentIsRecordedInItsParts) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> set;
+    double cap, factor, depreciation, rent, luxury, fee, taxed, tax;
+    // The lines in cents: depreciation, rent, luxury tax, fee, base, tax, with tax.
+    std::array<double, 7> lines;
+  };
+  const Case cases[] = {
+      // 9500 / 36 = 263.888889; 33500 x .0025 = 83.75; 347.638889 x .06 = 20.858333.
+      {"constant yield", [](Engine&) {}, 21500, 0.0025, 9500.0 / 36, 83.75, 0, 0, 347.638889, 20.858333,
+       {263.89, 83.75, 0, 0, 347.64, 20.86, 368.50}},
+      // 21500 x .0025 = 53.75 rent; 317.638889 x 1.06 = 336.697222.
+      {"method 1", [](Engine& e) { e.page.LType = 1; }, 21500, 0.0025, 9500.0 / 36, 53.75, 0, 0, 317.638889,
+       19.058333, {263.89, 53.75, 0, 0, 317.64, 19.06, 336.70}},
+      // 21500 x .03 - 12000 x .025 = 345.00, of which 263.888889 depreciation: rent 81.111111.
+      {"method 2",
+       [](Engine& e) {
+         e.page.LType = 2;
+         e.page.Factor = 0.03;
+         e.page.Factor2 = 0.025;
+       },
+       21500, 0.03, 9500.0 / 36, 345 - 9500.0 / 36, 0, 0, 345, 20.70, {263.89, 81.11, 0, 0, 345.00, 20.70, 365.70}},
+      // APR 6 %: i = .005, A = (21500 - 12000 / 1.005^36) x .005 x 1.005^35 / (1.005^36 - 1),
+      // factor (A - 9500 / 36) / 33500 = .00248905; rent 33500 x factor = 83.383157; admin
+      // fee 21500 x .0002 = 4.30; 351.572046 with tax 372.666368.
+      {"APR method",
+       [](Engine& e) {
+         e.page.LType = 3;
+         e.page.FordAPR = 0.06;
+         e.page.FordAdminFactor = 0.0002;
+       },
+       21500, 0.00248905, 9500.0 / 36, 83.383157, 0, 4.30, 351.572046, 21.094323,
+       {263.89, 83.38, 0, 4.30, 347.27, 21.10, 372.67}},
+      // 56000 earns rent: (56000 + 30000) x .0018 = 154.80, 26000 / 39 = 666.666667, the luxury
+      // tax 1200 / 39 = 30.769231: 852.235897, with tax 903.370051.
+      {"luxury tax without rent charge", SetLuxuryCar, 56000, 0.0018, 26000.0 / 39, 154.80, 1200.0 / 39, 0,
+       852.235897, 51.134154, {666.67, 154.80, 30.77, 0, 852.24, 51.13, 903.37}},
+      // The luxury tax carries its own up-front tax: its monthly part is not taxed again,
+      // (852.235897 - 30.769231) x .06 = 49.288; 901.523897.
+      {"luxury tax with its own tax",
+       [](Engine& e) {
+         SetLuxuryCar(e);
+         e.items.LuxuryTax.AlsoTax = 1;
+       },
+       56000, 0.0018, 26000.0 / 39, 154.80, 1200.0 / 39, 0, 821.466667, 49.288,
+       {666.67, 154.80, 30.77, 0, 852.24, 49.28, 901.52}},
+      // The luxury tax earns rent like the rest of the cap: (57200 + 30000) x .0018 = 156.96,
+      // 27200 / 39 = 697.435897; 854.395897, with tax 905.659651.
+      {"luxury tax with rent charge",
+       [](Engine& e) {
+         SetLuxuryCar(e);
+         e.tax.NoInterestOnLuxuryTax = 0;
+       },
+       57200, 0.0018, 27200.0 / 39, 156.96, 0, 0, 854.395897, 51.263754,
+       {697.44, 156.96, 0, 0, 854.40, 51.26, 905.66}},
+      // Tax up front (paid in cash, so the cap stays): no tax in the payment.
+      {"tax up front",
+       [](Engine& e) {
+         e.tax.TaxMethod = 2;
+         e.tax.DefaultCapCash = 0;
+       },
+       21500, 0.0025, 9500.0 / 36, 83.75, 0, 0, 0, 0,
+       {263.89, 83.75, 0, 0, 347.64, 0, 347.64}},
+      // No term: no payment and no parts of it.
+      {"no term", [](Engine& e) { e.page.Months = 0; }, 21500, 0.0025, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::SetUpCommonPage(e);
+    c.set(e);
+    test::CalcLeaseInMemory(e);
+    const PaymentParts& p = e.res.Payment;
+    // (The luxury tax rate is a single-precision fraction: 1200 is 1199.99997.)
+    EXPECT_NEAR(p.Cap, c.cap, 5e-5);
+    EXPECT_NEAR(p.Factor, c.factor, 5e-9);
+    EXPECT_NEAR(p.Depreciation, c.depreciation, 5e-6);
+    EXPECT_NEAR(p.RentCharge, c.rent, 5e-6);
+    EXPECT_NEAR(p.LuxuryTax, c.luxury, 5e-6);
+    EXPECT_NEAR(p.AdminFee, c.fee, 1e-9);
+    EXPECT_NEAR(p.Taxed, c.taxed, 5e-6);
+    EXPECT_NEAR(p.Tax, c.tax, 5e-6);
+    // One calculation: the parts are the payment.
+    EXPECT_NEAR(p.Depreciation + p.RentCharge + p.LuxuryTax + p.AdminFee, e.res.PaymentNT, 1e-9);
+    EXPECT_NEAR(e.res.PaymentNT + p.Tax, e.res.PaymentWT, 1e-9);
+
+    const PaymentLines l = e.ShownPaymentLines();
+    const std::array<double, 7> shown = {l.Depreciation, l.RentCharge, l.LuxuryTax, l.AdminFee,
+                                         l.Base,         l.Tax,        l.PaymentWT};
+    for (size_t k = 0; k < shown.size(); ++k) EXPECT_NEAR(shown[k], c.lines[k], 1e-9) << "line " << k;
+    EXPECT_NEAR(l.Depreciation + l.RentCharge + l.LuxuryTax, l.Base, 1e-9);
+    EXPECT_NEAR(l.Base + l.AdminFee, l.PaymentNT, 1e-9);
+    EXPECT_NEAR(l.PaymentNT + l.Tax, l.PaymentWT, 1e-9);
+  }
+}
+
+// The gross cap cost is the cap cost before reductions: a positive trade equity is one (the
+// adjusted cap cost is lower), a balance owed on the trade is financed (both hold it).
+TEST_F(LeaseTest, GrossCapCostHoldsABalanceOwedOnTheTrade) {
+  struct Case {
+    double allowance, payoff, gross, adjusted;
+  };
+  const Case cases[] = {
+      {5000, 8000, 24500, 24500},  // 21500 + 3000 owed
+      {8000, 5000, 21500, 18500},  // 21500, less 3000 of equity
+      {0, 0, 21500, 21500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowance - c.payoff);
+    test::SetUpCommonPage(e);
+    e.items.TradeAllowance = c.allowance;
+    e.items.TradePayoff = c.payoff;
+    // The trade window's split: the equity capitalised.
+    e.items.TradeEquity.Amount = e.items.TradeEquity.Cap = c.allowance - c.payoff;
+    test::CalcLeaseInMemory(e);
+    EXPECT_NEAR(e.res.GrossCapCost, c.gross, 1e-9);
+    EXPECT_NEAR(e.res.CapCost, c.adjusted, 1e-9);
+  }
 }
 
 TEST_F(LeaseTest, OptionsAndDiscounts) {

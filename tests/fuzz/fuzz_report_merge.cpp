@@ -56,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e->page.Residual = a * 100.0;
   e->res.CapCost = b * 250.0;
   e->page.LType = static_cast<int16_t>(c % 4);
+  // The payment and the parts it is made of, for the breakdown fields.
+  e->res.Payment.Depreciation = b * 7.77;
+  e->res.Payment.LuxuryTax = (a & 2) ? c / 3.0 : 0;
+  e->res.Payment.AdminFee = (a & 4) ? a * 0.0215 : 0;
+  e->res.PaymentNT = e->res.Payment.Depreciation + e->res.Payment.LuxuryTax + e->res.Payment.AdminFee + c * 0.31;
+  e->res.PaymentWT = e->res.PaymentNT * (1 + a / 1000.0);
   e->page.MfgNum = a;
 
   e->page.CarName = in.Next();

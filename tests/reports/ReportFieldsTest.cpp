@@ -64,18 +64,30 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       {"SumRemLsePmts", [](Engine& e) { e.page.Months = 36; e.res.PaymentWT = 368.497222; }, "$12,897.40"},
       {"SumLoanPmts", [](Engine& e) { e.page.Months = 24; e.res.PurPmnt = 500.25; }, "$12,006.00"},
       {"Depreciation", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; }, "$9,500.00"},
-      {"MonthlyDepreciation", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; e.page.Months = 36; },
-       "$263.89"},
+      // The payment's parts are those the calculation recorded, in cents that add up to the
+      // payment: 9500 / 36 = 263.89 of depreciation, the rest of 347.64 (83.75) rent charge.
+      {"MonthlyDepreciation", [](Engine& e) { e.res.Payment.Depreciation = 9500.0 / 36; }, "$263.89"},
       {"MonthlyDepreciation", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; e.page.Months = 0; },
        " "},
       {"Cap+Residual", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; }, "$33,500.00"},
-      {"MonthlyRentChg", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; e.page.Factor = 0.0025; },
+      {"MonthlyRentChg",
+       [](Engine& e) {
+         e.res.Payment.Depreciation = 9500.0 / 36;
+         e.res.Payment.RentCharge = 33500 * 0.0025;
+         e.res.PaymentNT = 9500.0 / 36 + 33500 * 0.0025;
+       },
        "$83.75"},
+      // 1200 of luxury tax over 39 months without rent charge; none on a page without it.
+      {"MonthlyLuxuryTax", [](Engine& e) { e.res.Payment.LuxuryTax = 1200.0 / 39; }, "$30.77"},
+      {"MonthlyLuxuryTax", [](Engine&) {}, " "},
+      // 365.805556 and 387.753889 show as 365.81 and 387.75: the tax line is 21.94, so the
+      // lines add up to the payment shown.
+      {"PaymentTax", [](Engine& e) { e.tax.TaxMethod = 0; e.res.PaymentNT = 365.805556; e.res.PaymentWT = 387.753889; },
+       "$21.94"},
       {"TotalTaxable", [](Engine& e) { e.res.PurchPrice = 21500; e.items.TradeAllowance = 3000; }, "$18,500.00"},
       {"Ford APR", [](Engine& e) { e.page.LType = 3; e.page.FordAPR = 0.059; }, "$.06"},
       {"Ford APR", [](Engine& e) { e.page.LType = 0; e.page.FordAPR = 0.059; }, "N/A"},
-      {"FordAdminFee", [](Engine& e) { e.page.LType = 3; e.res.CapCost = 21500; e.page.FordAdminFactor = 0.0001; },
-       "$2.15"},
+      {"FordAdminFee", [](Engine& e) { e.page.LType = 3; e.res.Payment.AdminFee = 21500 * 0.0001; }, "$2.15"},
       {"FordAdminFee", [](Engine& e) { e.page.LType = 1; }, "N/A"},
       // Start-up items and totals.
       {"FirstPayment.Cash", [](Engine& e) { e.items.FirstPayment.Cash = 368.5; }, "$368.50"},
@@ -177,7 +189,7 @@ TEST_F(ReportFieldsTest, CustomerListIsReadFromItsFileWhenNoWindowHoldsIt) {
 
 TEST_F(ReportFieldsTest, KnowsEveryNameOfTheVocabulary) {
   const std::vector<std::string> names = ReportFieldNames();
-  EXPECT_EQ(names.size(), 160u);
+  EXPECT_EQ(names.size(), 161u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   EXPECT_TRUE(IsReportFieldName("Ford APR"));
   EXPECT_TRUE(IsReportFieldName("STartupsCashWOtrade"));
@@ -201,6 +213,79 @@ TEST(ReportFieldsCommonPage, ShowsTheCalculatedDeal) {
       {"MarginPerc", "4.88%"},        {"Residual", "$12,000.00"},        {"Months", "36.0"},
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(ReportFieldValue(ctx, name), value) << name;
+}
+
+// The payment lines of a report are the page's own payment, whatever its lease method and
+// luxury tax: they add up to the payment without and with tax. Worked by hand on the common
+// page (cap 21500, residual 12000, 36 months, factor .0025, 6 % tax) and on a luxury car
+// (price 56000, luxury tax 6 % of 20000 = 1200 capitalised without rent charge, 39 months,
+// residual 30000, factor .0018).
+TEST(ReportFieldsCommonPage, PaymentLinesAreThePagesOwnPayment) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> set;
+    const char *depreciation, *rent, *luxury, *paymentNT, *tax, *paymentWT;
+  };
+  const Case cases[] = {
+      {"constant yield", [](Engine&) {}, "$263.89", "$83.75", " ", "$347.64", "$20.86", "$368.50"},
+      // 26000 / 39 = 666.67, 86000 x .0018 = 154.80, 1200 / 39 = 30.77; 852.24; 903.37.
+      {"luxury car",
+       [](Engine& e) {
+         e.page.BaseInv = 52000;
+         e.page.BaseMSRP = 58000;
+         e.page.Dest = 1000;
+         e.page.Margin = 3000;
+         e.page.Months = 39;
+         e.page.Residual = 30000;
+         e.page.Factor = 0.0018;
+       },
+       "$666.67", "$154.80", "$30.77", "$852.24", "$51.13", "$903.37"},
+      // 263.89 + 21500 x .0025 = 53.75; 317.64; 336.70.
+      {"method 1", [](Engine& e) { e.page.LType = 1; }, "$263.89", "$53.75", " ", "$317.64", "$19.06", "$336.70"},
+      // 21500 x .03 - 12000 x .025 = 345.00 = 263.89 + 81.11; 365.70.
+      {"method 2",
+       [](Engine& e) {
+         e.page.LType = 2;
+         e.page.Factor = 0.03;
+         e.page.Factor2 = 0.025;
+       },
+       "$263.89", "$81.11", " ", "$345.00", "$20.70", "$365.70"},
+  };
+  auto amount = [](const std::string& t) { return t == " " ? 0.0 : std::stod(t.substr(1)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    qv::test::CountingHost host;
+    qv::test::SetUpCommonPage(e);
+    e.host = &host;
+    c.set(e);
+    e.RecalcPage();
+    ReportContext ctx(e);
+    EXPECT_EQ(ReportFieldValue(ctx, "MonthlyDepreciation"), c.depreciation);
+    EXPECT_EQ(ReportFieldValue(ctx, "MonthlyRentChg"), c.rent);
+    EXPECT_EQ(ReportFieldValue(ctx, "MonthlyLuxuryTax"), c.luxury);
+    EXPECT_EQ(ReportFieldValue(ctx, "PaymentNT"), c.paymentNT);
+    EXPECT_EQ(ReportFieldValue(ctx, "PaymentTax"), c.tax);
+    EXPECT_EQ(ReportFieldValue(ctx, "PaymentWT"), c.paymentWT);
+    EXPECT_NEAR(amount(c.depreciation) + amount(c.rent) + amount(c.luxury), amount(c.paymentNT), 1e-9);
+    EXPECT_NEAR(amount(c.paymentNT) + amount(c.tax), amount(c.paymentWT), 1e-9);
+  }
+}
+
+// The gross cap cost holds a balance owed on a capitalised trade (21500 + 3000).
+TEST(ReportFieldsCommonPage, GrossCapCostHoldsABalanceOwedOnTheTrade) {
+  Engine e;
+  qv::test::CountingHost host;
+  qv::test::SetUpCommonPage(e);
+  e.host = &host;
+  e.items.TradeAllowance = 5000;
+  e.items.TradePayoff = 8000;
+  e.items.TradeEquity.Amount = e.items.TradeEquity.Cap = -3000;
+  e.SavePageItems();
+  e.RecalcPage();
+  ReportContext ctx(e);
+  EXPECT_EQ(ReportFieldValue(ctx, "GrossCapCost"), "$24,500.00");
+  EXPECT_EQ(ReportFieldValue(ctx, "CapCost"), "$24,500.00");
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
       {"Compare", {"Stratos LX Sedan\t", "36 months", "387.75", "1,037.75", "Lease / Cash Ratio", customer}},
       {"Tables", {"Months=24\tMonths=36\tMonths=48", "500\t21,600.00", "1,500\t22,600.00", "1,000\t22,100.00\t",
                   "387.75", "$12,000.00"}},
-      {"pmtcalc", {"$387.75", "$365.81", "$22,100.00", "$280.56", "$85.25", "$21.95"}},
+      // The tax line is 387.75 - 365.81 = 21.94: the lines add up to the payment shown.
+      {"pmtcalc", {"$387.75", "$365.81", "$22,100.00", "$280.56", "$85.25", "$21.94"}},
       {"cashreqd", {"$1,037.75", "$387.75", "$400.00", "$787.75", "$250.00"}},
       {"StdEquip", {"Engine Type:", "ventilated discs", "Air conditioning", "Power door locks"}},
   };
@@ -314,6 +315,55 @@ TEST(ShippedTemplates, TheCashLinesAddUpToTheTotalPrinted) {
   EXPECT_NEAR(sum, total, 0.001) << cash;
   // Start-up costs in cash: 335.53 + 350 + 300 + 1116 + 60 + 450 + 18 - 1000 = 1,629.53.
   EXPECT_NE(cash.find("Start-up costs paid in cash\t$1,629.53"), std::string::npos) << cash;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// The payment calculations report of a luxury car, as LibreOffice reads it: the monthly
+// lines add up to the payment before tax, and with the tax to the payment printed. Worked
+// by hand: price 52000 + 1000 + 3000 = 56000, luxury tax 6 % of 20000 = 1200 capitalised
+// without rent charge; 26000 / 39 = 666.67, 1200 / 39 = 30.77, (56000 + 30000) x .0018 =
+// 154.80: 852.24; x 1.06 = 903.37, tax 51.13.
+TEST(ShippedTemplates, ThePaymentLinesAddUpToThePaymentPrinted) {
+  const std::string soffice = FindSoffice();
+  ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
+  test::SampleDeal d;
+  d.e.OptionList.ClearAll();
+  d.e.OptionList.SetMaxRow(1);
+  d.e.page.BaseInv = 52000;
+  d.e.page.BaseMSRP = 58000;
+  d.e.page.Dest = 1000;
+  d.e.page.Margin = 3000;
+  d.e.page.Months = 39;
+  d.e.page.Residual = 30000;
+  d.e.page.Factor = 0.0018;
+  d.e.RecalcPage();
+  std::string tmpl = (fs::temp_directory_path() / "qv-pmtlines-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  std::string report;
+  ASSERT_TRUE(MergeTemplateFile(d.ctx, test::DataFolder() + "pmtcalc.rtf", report).ok());
+  ASSERT_TRUE(files::WriteFileAtomic((dir / "pmtcalc.rtf").string(), report));
+  const std::string cmd = "timeout 240 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
+                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
+                          (dir / "txt").string() + "' '" + (dir / "pmtcalc.rtf").string() + "' > '" +
+                          (dir / "soffice.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+
+  const std::string text = ReadText(dir / "txt" / "pmtcalc.txt");
+  double paymentNT = 0, paymentWT = 0;
+  const auto lines = AmountLines(text, "annual rate of about", "Monthly payment before tax", paymentNT);
+  double sum = 0;
+  for (const auto& [label, amount] : lines) sum += amount;
+  EXPECT_NEAR(paymentNT, 852.24, 0.001) << text;
+  EXPECT_NEAR(sum, paymentNT, 0.001) << text;
+  const auto taxLines = AmountLines(text, "Monthly payment before tax", "Monthly payment with tax", paymentWT);
+  ASSERT_EQ(taxLines.size(), 1u) << text;
+  EXPECT_NEAR(paymentWT, 903.37, 0.001) << text;
+  EXPECT_NEAR(paymentNT + taxLines[0].second, paymentWT, 0.001) << text;
+  for (const char* want : {"Monthly depreciation\t$666.67", "Luxury tax repaid monthly without rent charge\t$30.77",
+                           "Monthly rent charge\t$154.80", "Tax on the payment\t$51.13"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

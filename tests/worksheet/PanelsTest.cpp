@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include "engine/NumText.h"
 #include "platform/grid/GridWidget.h"
 #include "tests/worksheet/QVFixture.h"
@@ -229,15 +231,14 @@ TEST_F(PanelsTest, CashDueGridListsTheCashItemsThenTheTotals) {
 }
 
 TEST_F(PanelsTest, PaymentBreakdownShowsHowThePaymentIsBuilt) {
-  // Cap cost 24500, residual 15500 over 36 months: depreciation 9000 / 36 = 250.00; rent
-  // 40000 x .0025 = 100.00; base 350.00; tax 6 % of it 21.00; payment 371.00.
-  eng.page.Months = 36;
+  // Cap cost 24500 (the sample deal with a margin of 4000), residual 15500 over 36 months:
+  // depreciation 9000 / 36 = 250.00; rent 40000 x .0025 = 100.00; base 350.00; tax 6 % of
+  // it 21.00; payment 371.00.
+  CommonPage();
+  qv->SelectTab(1);
+  eng.page.Margin = 4000;
   eng.page.Residual = 15500;
-  eng.page.Factor = 0.0025;
-  eng.page.LType = 0;
-  eng.res.CapCost = 24500;
-  eng.tax.LeaseTaxRate = 6;
-  eng.tax.TaxMethod = 0;
+  eng.RecalcPage();
   qv->ShowPaymentBreakdown();
   const std::vector<std::string> values = {
       "$24,500.00", "$15,500.00", "$9,000.00", "36.00",     "$250.00",   "$24,500.00",
@@ -248,35 +249,154 @@ TEST_F(PanelsTest, PaymentBreakdownShowsHowThePaymentIsBuilt) {
   EXPECT_EQ(Descrip(11), "Sales Tax: (.0600 x $350.00)");
   EXPECT_EQ(Descrip(15), "Ford Admin Fee:");
   EXPECT_EQ(Descrip(0), "Adjusted Cap Cost:");
+  EXPECT_EQ(Value(15), Text(qv->lblPayment[1]));
 
-  // Tax up front (methods 1 to 3): no tax in the payment.
+  // Tax up front (methods 1 to 3, paid in cash here): no tax in the payment.
   eng.tax.TaxMethod = 2;
+  eng.tax.DefaultCapCash = 0;
+  eng.RecalcPage();
   qv->ShowPaymentBreakdown();
   EXPECT_EQ(Value(14), "N/A ");
   EXPECT_EQ(Value(15), "$350.00");
   EXPECT_EQ(Descrip(11), "Sales Tax: (.0600 x $350.00)");
+  EXPECT_EQ(Value(15), Text(qv->lblPayment[1]));
 
-  // No term: no depreciation, and the totals multiply by 0.
+  // No term: no depreciation, no payment, and the totals multiply by 0.
   eng.page.Months = 0;
+  eng.RecalcPage();
   qv->ShowPaymentBreakdown();
   EXPECT_EQ(Value(3), " ");
   EXPECT_EQ(Value(4), " ");
-  EXPECT_EQ(Value(16), ".00 x $100.00 =  ");
-  EXPECT_EQ(Value(15), "$100.00");
+  EXPECT_EQ(Value(16), ".00 x   =  ");
+  EXPECT_EQ(Value(15), " ");
 
-  // Ford APR method: the admin fee .00111 x 19,950.00 = 22.1445, 22.14 added to the payment.
+  // Ford APR method on a cap of 19950 (invoice 18450) and a residual of 11000: the admin fee
+  // .00111 x 19,950.00 = 22.1445, 22.14 added to the payment.
   eng.page.Months = 36;
   eng.page.LType = 3;
   eng.page.FordAPR = 0.06;
   eng.page.FordAdminFactor = 0.00111;
-  eng.res.CapCost = 19950;
+  eng.page.BaseInv = 18450;
+  eng.page.Margin = 1000;
   eng.page.Residual = 11000;
+  eng.RecalcPage();
   qv->ShowPaymentBreakdown();
   EXPECT_EQ(Descrip(15), "Ford Admin Fee: (.00111 x $19,950.00)");
   EXPECT_EQ(Value(13), "$22.14");
   const double base = ParseAmountText(Value(12));
   EXPECT_NEAR(ParseAmountText(Value(15)) - base, 22.14, 1e-9);
   EXPECT_NE(Value(8), ".002500");  // the factor comes from the APR
+  EXPECT_EQ(Value(15), Text(qv->lblPayment[1]));
+}
+
+// The breakdown is the page's own payment whatever its lease method and luxury tax: its
+// lines add up to the payment the main window shows. Worked by hand on the sample deal
+// (cap 21500, residual 12000, 36 months, factor .0025, 6 % tax on each payment) and on a
+// luxury car (invoice 52000, MSRP 58000, destination 1000, margin 3000: price 56000, luxury
+// tax 6 % of the 20000 above 36000 = 1200, capitalised and repaid without rent charge; 39
+// months, residual 30000, factor .0018).
+TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
+  auto luxuryCar = [](Engine& e) {
+    e.page.BaseInv = 52000;
+    e.page.BaseMSRP = 58000;
+    e.page.Dest = 1000;
+    e.page.Margin = 3000;
+    e.page.Months = 39;
+    e.page.Residual = 30000;
+    e.page.Factor = 0.0018;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> set;
+    std::vector<std::pair<int, std::string>> values;    // lblValue(k)
+    std::vector<std::pair<int, std::string>> descrips;  // lblDescrip(k)
+    std::string luxury;                                 // the luxury-tax line, "" when hidden
+  };
+  const Case cases[] = {
+      // 9500 / 36 = 263.89 + 33500 x .0025 = 83.75: 347.64; 347.638889 x 1.06 = 368.50.
+      {"constant yield",
+       [](Engine&) {},
+       {{4, "$263.89"}, {7, "$33,500.00"}, {9, "$83.75"}, {11, "$83.75"}, {12, "$347.64"}, {14, "$20.86"},
+        {15, "$368.50"}, {16, "36.00 x $368.50 = $13,266.00"}, {17, "36.00 x $83.75 = $3,015.00"}},
+       {{0, "Adjusted Cap Cost:"}, {7, "Cap Cost + Residual:"}, {11, "Sales Tax: (.0600 x $347.64)"}},
+       ""},
+      // 56000 earns rent: 26000 / 39 = 666.67, 86000 x .0018 = 154.80, 1200 / 39 = 30.77;
+      // 852.235897, x 1.06 = 903.37; 39 x 903.37 = 35,231.43.
+      {"luxury car",
+       luxuryCar,
+       {{0, "$56,000.00"}, {2, "$26,000.00"}, {4, "$666.67"}, {7, "$86,000.00"}, {8, ".001800"}, {9, "$154.80"},
+        {10, "$666.67"}, {11, "$154.80"}, {12, "$852.24"}, {14, "$51.13"}, {15, "$903.37"},
+        {16, "39.00 x $903.37 = $35,231.43"}, {17, "39.00 x $154.80 = $6,037.20"}},
+       {{0, "Cap Cost less Luxury Tax:"}, {11, "Sales Tax: (.0600 x $852.24)"}},
+       "$30.77"},
+      // The luxury tax with its own up-front tax: (852.235897 - 30.769231) x .06 = 49.29 on
+      // 821.47; 901.523897 shows as 901.52, so the tax line is 901.52 - 852.24 = 49.28.
+      {"luxury car, luxury tax taxed up front",
+       [&](Engine& e) {
+         luxuryCar(e);
+         e.items.LuxuryTax.AlsoTax = 1;
+       },
+       {{12, "$852.24"}, {14, "$49.28"}, {15, "$901.52"}},
+       {{11, "Sales Tax: (.0600 x $821.47)"}},
+       "$30.77"},
+      // Method 1: 9500 / 36 + 21500 x .0025 = 263.89 + 53.75 = 317.64; x 1.06 = 336.70.
+      {"method 1",
+       [](Engine& e) { e.page.LType = 1; },
+       {{7, "$21,500.00"}, {8, ".002500"}, {9, "$53.75"}, {12, "$317.64"}, {14, "$19.06"}, {15, "$336.70"}},
+       {{7, "Cap Cost Only:"}},
+       ""},
+      // Method 2: 21500 x .03 - 12000 x .025 = 645.00 - 300.00 = 345.00, of which 263.89
+      // depreciation and 81.11 rent; x 1.06 = 365.70.
+      {"method 2",
+       [](Engine& e) {
+         e.page.LType = 2;
+         e.page.Factor = 0.03;
+         e.page.Factor2 = 0.025;
+       },
+       {{4, "$263.89"}, {7, "$645.00"}, {8, "$300.00"}, {9, "$81.11"}, {12, "$345.00"}, {14, "$20.70"},
+        {15, "$365.70"}},
+       {{7, "Cap Cost x .030000:"}, {8, "Less Residual x .025000:"}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommonPage();
+    eng.items.LuxuryTax.AlsoTax = 0;
+    qv->SelectTab(1);
+    c.set(eng);
+    eng.RecalcPage();
+    qv->ShowPaymentBreakdown();
+    for (const auto& [k, text] : c.values) EXPECT_EQ(Value(k), text) << "lblValue " << k;
+    for (const auto& [k, text] : c.descrips) EXPECT_EQ(Descrip(k), text) << "lblDescrip " << k;
+    EXPECT_EQ(qv->lblLuxuryValue->isVisibleTo(qv->Picture3), !c.luxury.empty());
+    if (!c.luxury.empty()) EXPECT_EQ(Text(qv->lblLuxuryValue), c.luxury);
+    // The main window's "Monthly Payment w/Tax", to the cent.
+    EXPECT_EQ(Value(15), Text(qv->lblPayment[1]));
+    // The lines add up: depreciation, rent and luxury tax to the base; base, fee and tax to
+    // the payment.
+    const double luxury = c.luxury.empty() ? 0 : ParseAmountText(c.luxury);
+    EXPECT_NEAR(ParseAmountText(Value(10)) + ParseAmountText(Value(11)) + luxury, ParseAmountText(Value(12)), 1e-9);
+    EXPECT_NEAR(ParseAmountText(Value(12)) + ParseAmountText(Value(14)), ParseAmountText(Value(15)), 1e-9);
+  }
+}
+
+// The steps a user takes on a fresh start with the shipped settings: a luxury car typed in,
+// then the Payment button. Luxury tax 6 % of (56000 - 36000) = 1200, capitalised without
+// rent charge: (56000 + 30000) x .0018 + 26000 / 39 + 1200 / 39 = 852.2359, x 1.06 = 903.37.
+TEST_F(PanelsTest, TypedLuxuryCarShowsTheMainWindowsPaymentOnThePanel) {
+  qv->SelectTab(1);
+  for (const auto& [box, text] : std::vector<std::pair<int, std::string>>{
+           {0, "52000"}, {1, "58000"}, {2, "1000"}, {3, "1000"}, {4, "3000"}, {6, "39"}, {7, "30000"}, {9, ".0018"}})
+    Type(box, text);
+  EXPECT_EQ(Text(qv->lblPayment[1]), "$903.37");
+  qv->Command5_Click(0);
+  EXPECT_TRUE(qv->PaymentPanelOut());
+  EXPECT_EQ(Value(15), "$903.37");
+  EXPECT_EQ(Value(16), "39.00 x $903.37 = $35,231.43");
+  EXPECT_EQ(Value(11), "$154.80");
+  EXPECT_EQ(Text(qv->lblLuxuryValue), "$30.77");
+  EXPECT_EQ(Value(12), "$852.24");
+  EXPECT_EQ(Value(14), "$51.13");
 }
 
 }  // namespace

@@ -83,6 +83,30 @@ TEST_F(ResultsTest, LeaseView) {
   EXPECT_FALSE(qv->EnabledByRule(qv->cmdbut2[2]));  // no vehicle from the price guide
 }
 
+// A balance owed on a capitalised trade is financed: it is in the gross cap cost as in the
+// adjusted one (21500 + 3000). A positive equity is a reduction: gross 21500, adjusted 18500.
+TEST_F(ResultsTest, GrossCapCostHoldsABalanceOwedOnTheTrade) {
+  struct Case {
+    double allowance, payoff;
+    const char* gross;
+    const char* adjusted;
+  };
+  for (const Case& c : {Case{5000, 8000, "$24,500.00", "$24,500.00"}, Case{8000, 5000, "$21,500.00", "$18,500.00"}}) {
+    SCOPED_TRACE(c.gross);
+    Reset();
+    eng.items.TradeAllowance = c.allowance;
+    eng.items.TradePayoff = c.payoff;
+    eng.items.TradeEquity.Amount = eng.items.TradeEquity.Cap = c.allowance - c.payoff;
+    eng.SavePageItems();
+    qv->SelectTab(1);
+    eng.RecalcPage();
+    ExpectTexts(*qv, {
+                         {"lblGrossCap", Lbl(&QV::lblGrossCap), c.gross},
+                         {"lblAdjustedCap", Lbl(&QV::lblAdjustedCap), c.adjusted},
+                     });
+  }
+}
+
 TEST_F(ResultsTest, LoanView) {
   qv->SelectTab(2);
   ExpectTexts(*qv, {
