@@ -168,6 +168,7 @@ struct ProgramSettings {
   std::string LVBTemplatePath;
   double DefaultAdminFactor = 0;
   int16_t NoUpdateReminder = 0;
+  bool operator==(const ProgramSettings&) const = default;
 };
 
 // Everything CalcLease and the comparison block compute; not stored with the page.
@@ -358,8 +359,11 @@ class Engine {
   bool GivesFiniteResults(const PageInputs& candidate);
   static bool IsFinite(const PageInputs& in);
   // What keeps a page's inputs from being a deal: an amount, rate or count that is not a
-  // finite number smaller than kMaxDealAmount in size (TooLarge), or a term in months below
-  // 0 (NegativeTerm). The one rule for what is typed and for what the files hold.
+  // finite number smaller than kMaxDealAmount in size, as it is and as the worksheet stores
+  // it (IsStoredDealValue: an item part of 99999999.9996 is written as 100000000), is
+  // TooLarge; a term in months below 0 is NegativeTerm. The one rule for what is typed and
+  // for what the files hold, so that every page a worksheet holds is saved into a file that
+  // opens again.
   enum class InputFault { None, TooLarge, NegativeTerm };
   static InputFault CheckDealInputs(const PageInputs& in);
   // A page whose calculation has no single answer is left on one chosen state; the next

@@ -22,7 +22,32 @@ namespace {
 
 constexpr int kWorksht = 1, kStartUps = 3, kAdjustments = 4, kEOLFees = 5;
 
+// Amounts of the start-up cells: at most three decimals, a point always written.
+std::string ItemAmountText(double v) { return Format(v, "#.###"); }
+
+// Amounts of the adjustment and fee cells: fifteen significant digits. (The fee total is
+// written in the plain form, which has the same digits.)
+std::string RowAmountText(double v) { return StrNum(v); }
+
+// Below this size a value keeps its size under kMaxDealAmount in every stored form: three
+// decimals and fifteen significant digits round it by less than 0.001.
+constexpr double kSafelyStored = kMaxDealAmount - 0.001;
+
 }  // namespace
+
+double StoredValue(double v, StoredForm form) {
+  switch (form) {
+    case StoredForm::ThreeDecimals: return TextValue(ItemAmountText(v));
+    case StoredForm::FifteenDigits: return TextValue(RowAmountText(v));
+    case StoredForm::Exact: break;
+  }
+  return v;
+}
+
+bool IsStoredDealValue(double v, StoredForm form) {
+  if (!IsDealValue(v)) return false;
+  return std::fabs(v) < kSafelyStored || IsDealValue(StoredValue(v, form));
+}
 
 grid::ReadLimits WorksheetReadLimits() {
   grid::ReadLimits limits;
@@ -106,9 +131,6 @@ constexpr ItemColumn kItemColumns[] = {
     {17, &PageItems::RebateTax},      {18, &PageItems::OtherFee},        {19, &PageItems::STaxOnFeesTaxes},
     {20, &PageItems::STaxSumPmt}};
 constexpr int kTradeColumn = 14;
-
-// Amounts of the start-up cells: at most three decimals, a point always written.
-std::string ItemAmountText(double v) { return Format(v, "#.###"); }
 
 // Splits a cell into N fields: each but the last is the text before the next TAB, the last
 // is all that remains. Missing fields (a cell with fewer TABs) are empty.
@@ -296,10 +318,10 @@ void Engine::SavePageAdjustments() {
     const AdjustmentRec& a = items.Adjustments[2 * k - 1];
     const AdjustmentRec& b = items.Adjustments[2 * k];
     WKS.SetTextRC(r, k,
-                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + StrNum(a.Cap) + '\t' + StrNum(b.Cap) +
-                      '\t' + StrNum(a.Cash) + '\t' + StrNum(b.Cash));
+                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + RowAmountText(a.Cap) + '\t' +
+                      RowAmountText(b.Cap) + '\t' + RowAmountText(a.Cash) + '\t' + RowAmountText(b.Cash));
   }
-  WKS.SetTextRC(r, 6, StrNum(items.TotalAdjust.Cap) + '\t' + StrNum(items.TotalAdjust.Cash));
+  WKS.SetTextRC(r, 6, RowAmountText(items.TotalAdjust.Cap) + '\t' + RowAmountText(items.TotalAdjust.Cash));
 }
 
 void Engine::SavePageEOLFees() {
@@ -309,8 +331,8 @@ void Engine::SavePageEOLFees() {
     const EOLFeeRec& a = items.EOLFees[2 * k - 1];
     const EOLFeeRec& b = items.EOLFees[2 * k];
     WKS.SetTextRC(r, k,
-                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + StrNum(a.Amount) + '\t' +
-                      StrNum(b.Amount));
+                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + RowAmountText(a.Amount) + '\t' +
+                      RowAmountText(b.Amount));
   }
   WKS.SetTextRC(r, 6, GeneralNumber(items.TotalEOLFees));
 }

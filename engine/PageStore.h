@@ -22,6 +22,21 @@ grid::ReadLimits WorksheetReadLimits();
 // known to have the five worksheet sheets.
 bool FitsWorksheet(const grid::Workbook& wb, std::string& why);
 
+// How a page value is written in its worksheet cell. A number cell keeps the double itself
+// (the page fields, the option prices); the parts of the start-up items and the trade values
+// are written to three decimals (pattern "#.###"); the adjustments, the end-of-lease fees and
+// their totals to fifteen significant digits.
+enum class StoredForm { Exact, ThreeDecimals, FifteenDigits };
+
+// The value the page gives back for `v` once it is stored in `form` and loaded again (so
+// 99999999.9996 in three decimals gives 100000000).
+double StoredValue(double v, StoredForm form);
+
+// The one rule of the values a deal can hold, applied to a value as the worksheet stores
+// it: `v` and the value it reads back as (StoredValue) are both values a deal can hold
+// (IsDealValue). So nothing is taken that a saved worksheet would give back as the limit.
+bool IsStoredDealValue(double v, StoredForm form);
+
 // True when every page of a worksheet workbook holds values a deal can have, by the rule of
 // what is typed (Engine::CheckDealInputs; option prices by IsDealValue). Otherwise `why`
 // names the first page that does not and what it holds. The workbook is lent to a scratch

@@ -172,6 +172,46 @@ TEST_F(FiniteEntryTest, OptionAmountsThatOverflowAreRefused) {
   EXPECT_EQ(eng.WorksheetModified, -1);
 }
 
+// The trade allowance is saved to three decimals: a value that would be written as
+// $100,000,000 is refused when it is typed, one written below it is taken, saved and opened
+// again as it was written.
+TEST_F(FiniteEntryTest, ATradeSavedAsTheLimitIsRefusedWhenTyped) {
+  struct Case {
+    const char* typed;
+    bool taken;
+  } cases[] = {
+      {"99999999.9996", false},
+      {"99,999,999.9999", false},
+      {"99999999.99", true},
+      {"99999999.996", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Reset();
+    const PageInputs before = eng.SnapshotInputs();
+    prompt.ClearAsked();
+    if (!c.taken) prompt.Answer(Answer::OK);
+    Type(21, c.typed);
+    if (!c.taken) {
+      EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{kEntryTooLargeMessage});
+      EXPECT_TRUE(eng.SnapshotInputs() == before);
+      EXPECT_EQ(eng.WorksheetModified, 0);
+      continue;
+    }
+    EXPECT_TRUE(prompt.MessageTexts().empty());
+    EXPECT_EQ(eng.items.TradeAllowance, ParseAmountText(c.typed));
+    const std::string path = folder + "trade.QVX";
+    prompt.File(path);
+    qv->mnuOpenSave_click(2);
+    eng.items.TradeAllowance = 0;
+    prompt.File(path);
+    qv->mnuOpenSave_click(0);
+    EXPECT_TRUE(prompt.MessageTexts().empty());
+    EXPECT_EQ(eng.WorksheetFileName, path);
+    EXPECT_EQ(eng.items.TradeAllowance, ParseAmountText(c.typed));
+  }
+}
+
 // Every deal field, fed every extreme text, with every question answered Yes and then No:
 // whatever is taken, the page holds finite values and every figure is finite.
 TEST_F(FiniteEntryTest, NoDealFieldStoresANonFiniteValue) {
