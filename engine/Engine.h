@@ -354,8 +354,11 @@ class Engine {
   // without writing the start-up sheet, its labels or the display.
   void SettlePage();
   // True when `candidate` as the current page's inputs gives finite inputs and finite
-  // results. It recalculates on the side: the engine's state is as before and nothing is
-  // shown. A window asks it before it stores an entry.
+  // results, and the page as the calculation leaves it (the first payment, the taxes and the
+  // other amounts it writes into the page) still holds only values a deal can have
+  // (CheckDealInputs), so that it can be saved and opened again. It recalculates on the
+  // side: the engine's state is as before and nothing is shown. A window asks it before it
+  // stores an entry.
   bool GivesFiniteResults(const PageInputs& candidate);
   static bool IsFinite(const PageInputs& in);
   // What keeps a page's inputs from being a deal: an amount, rate or count that is not a

@@ -78,43 +78,6 @@ bool FitsWorksheet(const grid::Workbook& wb, std::string& why) {
   return true;
 }
 
-bool HoldsDealValues(grid::Workbook& wb, std::string& why) {
-  constexpr int kOptions = 2;
-  // The option prices: columns 3 and 4 of the options sheet.
-  const grid::Sheet& options = wb.SheetAt(kOptions);
-  for (int r = 1; r <= options.MaxRow(); ++r)
-    for (int c : {3, 4})
-      if (!IsDealValue(options.NumberRC(r, c))) {
-        why = "page " + std::to_string(static_cast<int>(options.NumberRC(r, 1))) +
-              " has an option price too large for a deal";
-        return false;
-      }
-  Engine scratch;
-  scratch.WKS = std::move(wb);
-  const int pages = scratch.WKS.SheetAt(kWorksht).MaxRow();
-  bool fits = true;
-  for (int n = 1; n <= pages && fits; ++n) {
-    scratch.CurrentPage = static_cast<int16_t>(n);
-    scratch.LoadPageFields();
-    scratch.LoadPageItems();
-    switch (Engine::CheckDealInputs(scratch.SnapshotInputs())) {
-      case Engine::InputFault::None:
-        break;
-      case Engine::InputFault::TooLarge:
-        why = "page " + std::to_string(n) + " holds an amount too large for a deal";
-        fits = false;
-        break;
-      case Engine::InputFault::NegativeTerm:
-        why = "page " + std::to_string(n) + " holds a negative number of months";
-        fits = false;
-        break;
-    }
-  }
-  wb = std::move(scratch.WKS);
-  if (fits) why.clear();
-  return fits;
-}
-
 namespace {
 
 // Start-up items and their columns in sheet "StartUps" (column 14 holds the trade values;
@@ -399,6 +362,63 @@ void Engine::SplitEOLFeeCell(const std::string& cell, std::string& desc1, std::s
   desc2 = std::move(f[1]);
   amount1 = TextValue(f[2]);
   amount2 = TextValue(f[3]);
+}
+
+// ---- the check of a worksheet read -----------------------------------------------------
+
+bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program) {
+  constexpr int kOptions = 2;
+  const int pages = wb.SheetAt(kWorksht).MaxRow();
+  // The option prices: columns 3 and 4 of the options sheet. The rows of each page are
+  // gathered on the way, for its calculation.
+  const grid::Sheet& options = wb.SheetAt(kOptions);
+  std::vector<std::vector<int>> optionRows(static_cast<size_t>(pages) + 1);
+  for (int r = 1; r <= options.MaxRow(); ++r) {
+    const double page = options.NumberRC(r, 1);
+    for (int c : {3, 4})
+      if (!IsDealValue(options.NumberRC(r, c))) {
+        why = "page " + std::to_string(static_cast<int>(page)) + " has an option price too large for a deal";
+        return false;
+      }
+    if (page >= 1 && page <= pages && page == std::floor(page)) optionRows[static_cast<size_t>(page)].push_back(r);
+  }
+  Engine scratch;
+  if (program != nullptr) {
+    scratch.tax = program->tax;
+    scratch.cfg = program->cfg;
+    // Which items are taxed comes with the tax setting; the amounts are each page's own.
+    for (const ItemColumn& ic : kItemColumns) (scratch.items.*(ic.item)).AlsoTax = (program->items.*(ic.item)).AlsoTax;
+  }
+  scratch.WKS = std::move(wb);
+  bool fits = true;
+  for (int n = 1; n <= pages && fits; ++n) {
+    scratch.CurrentPage = static_cast<int16_t>(n);
+    scratch.LoadPageFields();
+    scratch.LoadPageItems();
+    Engine::InputFault fault = Engine::CheckDealInputs(scratch.SnapshotInputs());
+    if (fault == Engine::InputFault::None) {
+      // The page as it is once shown: its options and its calculation.
+      FillOptionList(scratch.OptionList, scratch.WKS.SheetAt(kOptions), optionRows[static_cast<size_t>(n)]);
+      scratch.settledCycle.valid = false;
+      scratch.SettlePage();
+      fault = Engine::CheckDealInputs(scratch.SnapshotInputs());
+    }
+    switch (fault) {
+      case Engine::InputFault::None:
+        break;
+      case Engine::InputFault::TooLarge:
+        why = "page " + std::to_string(n) + " holds an amount too large for a deal";
+        fits = false;
+        break;
+      case Engine::InputFault::NegativeTerm:
+        why = "page " + std::to_string(n) + " holds a negative number of months";
+        fits = false;
+        break;
+    }
+  }
+  wb = std::move(scratch.WKS);
+  if (fits) why.clear();
+  return fits;
 }
 
 }  // namespace qv

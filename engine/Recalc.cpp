@@ -378,7 +378,11 @@ bool Engine::GivesFiniteResults(const PageInputs& candidate) {
   page = candidate.page;
   items = candidate.items;
   SettlePage();
-  const bool finite = !res.NonFinite;
+  // What the calculation writes into the page (the first payment, the taxes) is saved with
+  // it: it too must be a value a deal can hold.
+  // (A candidate that is no deal is only asked whether its results are finite.)
+  const bool finite = !res.NonFinite && (CheckDealInputs(candidate) != InputFault::None ||
+                                         CheckDealInputs(SnapshotInputs()) == InputFault::None);
   page = savedInputs.page;
   items = savedInputs.items;
   res = savedResults;

@@ -74,5 +74,72 @@ TEST(StoredLimits, StoredValue) {
   }
 }
 
+// A page of the largest invoice and margin over one month pays about $200,000,000 at
+// signing: the first payment the calculation writes into the page could not be saved. The
+// same page over 36 months is a deal.
+PageInputs HugeOneMonthLease(double months) {
+  PageInputs in;
+  in.page.BaseInv = 99999999;
+  in.page.BaseMSRP = 99999999;
+  in.page.Margin = 99999999;
+  in.page.Months = months;
+  in.page.Factor = 0.0025;
+  return in;
+}
+
+TEST(StoredLimits, AnEntryWhosePageCalculatesPastTheLimitIsRefused) {
+  Engine e;
+  EXPECT_EQ(Engine::CheckDealInputs(HugeOneMonthLease(1)), Engine::InputFault::None);
+  EXPECT_FALSE(e.GivesFiniteResults(HugeOneMonthLease(1)));
+  EXPECT_TRUE(e.GivesFiniteResults(HugeOneMonthLease(36)));
+  EXPECT_EQ(e.page, PageRecord{}) << "the engine is as it was";
+}
+
+// A worksheet whose page would be saved holding such an amount, once shown, is refused at
+// opening, as one holding the amount already; the same page over 36 months opens.
+TEST(StoredLimits, AWorksheetWhosePageCalculatesPastTheLimitIsRefused) {
+  for (double months : {1.0, 36.0}) {
+    SCOPED_TRACE(months);
+    Engine e;
+    e.RestoreInputs(HugeOneMonthLease(months));
+    e.StorePage();
+    std::string why;
+    EXPECT_EQ(HoldsDealValues(e.WKS, why), months == 36);
+    EXPECT_EQ(why, months == 36 ? "" : "page 1 holds an amount too large for a deal");
+    EXPECT_EQ(e.WKS.SheetAt(1).NumberRC(1, 6), 99999999) << "the workbook is given back";
+  }
+}
+
+// The options of a page are part of its calculation: a one-month lease of no base price
+// with options of $60,000,000 pays some $60,150,000 at signing for one of them, and more
+// than $100,000,000 for two.
+TEST(StoredLimits, APageIsCalculatedWithItsOptions) {
+  Engine e;
+  PageInputs in;
+  in.page.Months = 1;
+  in.page.Factor = 0.0025;
+  e.RestoreInputs(in);
+  e.StorePage();
+  grid::Sheet& options = e.WKS.SheetAt(2);
+  struct Case {
+    int options;
+    bool fits;
+  } cases[] = {{0, true}, {1, true}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    for (int r = 1; r <= c.options; ++r) {
+      options.SetNumberRC(r, 1, 1);
+      options.SetNumberRC(r, 3, 60000000);
+      options.SetNumberRC(r, 4, 60000000);
+    }
+    // A row of another page does not count.
+    options.SetNumberRC(c.options + 1, 1, 2);
+    options.SetNumberRC(c.options + 1, 3, 60000000);
+    std::string why;
+    EXPECT_EQ(HoldsDealValues(e.WKS, why), c.fits);
+    EXPECT_EQ(why, c.fits ? "" : "page 1 holds an amount too large for a deal");
+  }
+}
+
 }  // namespace
 }  // namespace qv

@@ -212,6 +212,24 @@ TEST_F(FiniteEntryTest, ATradeSavedAsTheLimitIsRefusedWhenTyped) {
   }
 }
 
+// A lease of the largest invoice and margin over one month pays some $200,000,000 at
+// signing, which the page could not be saved with: the term is refused when typed.
+TEST_F(FiniteEntryTest, ATermWhosePageCalculatesPastTheLimitIsRefused) {
+  Type(0, "99,999,999");
+  Type(4, "99,999,999");
+  prompt.ClearAsked();
+  eng.WorksheetModified = 0;
+  const PageInputs before = eng.SnapshotInputs();
+  prompt.Answer(Answer::OK);
+  Type(6, "1");
+  EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{kEntryTooLargeMessage});
+  EXPECT_TRUE(eng.SnapshotInputs() == before);
+  EXPECT_EQ(eng.WorksheetModified, 0);
+  Type(6, "48");
+  EXPECT_EQ(eng.page.Months, 48);
+  EXPECT_TRUE(prompt.Exhausted());
+}
+
 // Every deal field, fed every extreme text, with every question answered Yes and then No:
 // whatever is taken, the page holds finite values and every figure is finite.
 TEST_F(FiniteEntryTest, NoDealFieldStoresANonFiniteValue) {

@@ -134,34 +134,42 @@ std::vector<StoredNumber> EveryStoredNumber() {
   return all;
 }
 
-// The largest value of `sign` the page takes in a number: found by halving the doubles
-// between a value every cell keeps below the limit and the limit itself.
-double LargestTaken(PageInputs in, const StoredNumber& n, double sign) {
+// The largest value of `sign` an entry takes in a number of the page `in` (its inputs and
+// what its calculation writes are deals: CheckDealInputs, GivesFiniteResults), found by
+// halving the doubles between a value every cell keeps below the limit and the limit itself.
+double LargestTaken(Engine& eng, PageInputs in, const StoredNumber& n, double sign) {
   double taken = sign * 99999999.99, refused = sign * 1e8;
   for (;;) {
     const double mid = taken + (refused - taken) / 2;
     if (mid == taken || mid == refused) return taken;
     n.set(in, mid);
-    (Engine::CheckDealInputs(in) == Engine::InputFault::None ? taken : refused) = mid;
+    const bool takes = Engine::CheckDealInputs(in) == Engine::InputFault::None && eng.GivesFiniteResults(in);
+    (takes ? taken : refused) = mid;
   }
 }
 
-// Every page field and item at the largest value taken, and at the smallest negative one,
-// is saved and opened again without a message, with the value its cell keeps.
+// Every page field and item at the largest value an entry takes, and at the smallest
+// negative one, each on a page of its own, is saved and opened again without a message,
+// with the value its cell keeps.
 TEST_F(WorksheetValuesTest, EveryValueTakenIsSavedAndOpenedAgain) {
   const std::vector<StoredNumber> numbers = EveryStoredNumber();
-  const double signs[] = {1, -1};
-  std::vector<PageInputs> pages;
-  for (double sign : signs) {
+  // A 36-month lease of nothing: every amount alone keeps the page a deal.
+  PageInputs blank;
+  blank.page.Months = 36;
+  ASSERT_TRUE(eng.GivesFiniteResults(blank));
+  struct Page {
+    const StoredNumber* number;  // null: the page of an option at the limit
+    double sign;
+    double value;
     PageInputs in;
-    in.page.CarName = sign > 0 ? "Largest" : "Smallest";
+  };
+  std::vector<Page> pages;
+  for (double sign : {1.0, -1.0}) {
     for (const StoredNumber& n : numbers) {
-      SCOPED_TRACE(n.name);
+      SCOPED_TRACE(n.name + (sign > 0 ? " largest" : " smallest"));
       // A number of months cannot be negative: the smallest one is 0.
-      const bool term = n.name == "Months" || n.name == "CashMonths" || n.name == "LoanMonths";
-      const double v = sign < 0 && term ? 0 : LargestTaken(in, n, sign);
-      n.set(in, v);
-      if (v == 0) continue;
+      if (sign < 0 && (n.name == "Months" || n.name == "CashMonths" || n.name == "LoanMonths")) continue;
+      const double v = LargestTaken(eng, blank, n, sign);
       // Where the largest value lies, by the digits of each form.
       const double size = std::fabs(v);
       switch (n.form) {
@@ -177,25 +185,31 @@ TEST_F(WorksheetValuesTest, EveryValueTakenIsSavedAndOpenedAgain) {
           EXPECT_LT(size, 99999999.99999995);
           break;
       }
+      PageInputs in = blank;
+      n.set(in, v);
+      pages.push_back({&n, sign, v, in});
     }
-    in.page.AllowedMiles = static_cast<int32_t>(sign * 99999999);
-    in.page.PrePaidActualMiles = static_cast<int32_t>(sign * 99999999);
-    in.page.EOLActualMiles = static_cast<int32_t>(sign * 99999999);
-    ASSERT_EQ(Engine::CheckDealInputs(in), Engine::InputFault::None);
-    pages.push_back(in);
+    PageInputs miles = blank;
+    miles.page.AllowedMiles = miles.page.PrePaidActualMiles = miles.page.EOLActualMiles =
+        static_cast<int32_t>(sign * 99999999);
+    ASSERT_TRUE(Engine::CheckDealInputs(miles) == Engine::InputFault::None && eng.GivesFiniteResults(miles));
+    pages.push_back({nullptr, sign, sign * 99999999, miles});
   }
-  // Page 1 holds the largest values, page 2 the smallest, each with an option at the limit.
-  for (int16_t page : {1, 2}) {
-    eng.CurrentPage = page;
-    eng.RestoreInputs(pages[page - 1]);
+  // The mileage pages carry an option at the limit.
+  grid::Sheet& options = eng.WKS.SheetAt(2);
+  for (size_t k = 0; k < pages.size(); ++k) {
+    eng.CurrentPage = static_cast<int16_t>(k + 1);
+    eng.RestoreInputs(pages[k].in);
     eng.StorePage();
-    grid::Sheet& options = eng.WKS.SheetAt(2);
-    options.SetNumberRC(page, 1, page);
-    options.SetTextRC(page, 2, "Option");
-    options.SetNumberRC(page, 3, signs[page - 1] * std::nextafter(1e8, 0));
-    options.SetNumberRC(page, 4, signs[page - 1] * std::nextafter(1e8, 0));
+    if (pages[k].number == nullptr) {
+      const int row = options.IsEmpty(1, 1) ? 1 : options.MaxRow() + 1;
+      options.SetNumberRC(row, 1, static_cast<double>(k + 1));
+      options.SetTextRC(row, 2, "Option");
+      options.SetNumberRC(row, 3, pages[k].sign * std::nextafter(1e8, 0));
+      options.SetNumberRC(row, 4, pages[k].sign * std::nextafter(1e8, 0));
+    }
   }
-  eng.PageCount = 2;
+  eng.PageCount = static_cast<int16_t>(pages.size());
   eng.WKS.SetSheet(1);
 
   const std::string path = folder + "limits.QVX";
@@ -206,35 +220,35 @@ TEST_F(WorksheetValuesTest, EveryValueTakenIsSavedAndOpenedAgain) {
   qv->mnuOpenSave_click(0);
   EXPECT_TRUE(prompt.MessageTexts().empty());
   ASSERT_EQ(eng.WorksheetFileName, path);
-  EXPECT_EQ(eng.PageCount, 2);
+  ASSERT_EQ(eng.PageCount, static_cast<int>(pages.size()));
 
   // What the file gave back, page by page.
   Engine back;
   back.WKS = eng.WKS;
-  for (int16_t page : {1, 2}) {
-    SCOPED_TRACE("page " + std::to_string(page));
-    back.CurrentPage = page;
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const Page& p = pages[k];
+    back.CurrentPage = static_cast<int16_t>(k + 1);
     back.LoadPageFields();
     back.LoadPageItems();
-    PageInputs read = back.SnapshotInputs();
-    PageInputs& written = pages[page - 1];
-    const double sign = signs[page - 1];
-    for (const StoredNumber& n : numbers) {
-      SCOPED_TRACE(n.name);
-      const double v = n.get(written);
-      if (v == 0) {
-        EXPECT_EQ(n.get(read), 0);
-        continue;
-      }
-      switch (n.form) {
-        case StoredForm::Exact: EXPECT_EQ(n.get(read), v); break;
-        case StoredForm::ThreeDecimals: EXPECT_EQ(n.get(read), sign * 99999999.999); break;
-        case StoredForm::FifteenDigits: EXPECT_EQ(n.get(read), sign * 99999999.9999999); break;
-      }
+    const PageInputs read = back.SnapshotInputs();
+    if (p.number == nullptr) {
+      SCOPED_TRACE("miles and option " + std::to_string(p.sign));
+      EXPECT_EQ(read.page.AllowedMiles, p.value);
+      EXPECT_EQ(read.page.PrePaidActualMiles, p.value);
+      EXPECT_EQ(read.page.EOLActualMiles, p.value);
+      const int row = p.sign > 0 ? 1 : 2;
+      EXPECT_EQ(back.WKS.SheetAt(2).NumberRC(row, 1), static_cast<double>(k + 1));
+      EXPECT_EQ(back.WKS.SheetAt(2).NumberRC(row, 3), p.sign * std::nextafter(1e8, 0));
+      EXPECT_EQ(back.WKS.SheetAt(2).NumberRC(row, 4), p.sign * std::nextafter(1e8, 0));
+      continue;
     }
-    EXPECT_EQ(read.page.AllowedMiles, sign * 99999999);
-    EXPECT_EQ(back.WKS.SheetAt(2).NumberRC(page, 3), sign * std::nextafter(1e8, 0));
-    EXPECT_EQ(back.WKS.SheetAt(2).NumberRC(page, 4), sign * std::nextafter(1e8, 0));
+    SCOPED_TRACE(p.number->name + (p.sign > 0 ? " largest" : " smallest"));
+    const double got = p.number->get(read);
+    switch (p.number->form) {
+      case StoredForm::Exact: EXPECT_EQ(got, p.value); break;
+      case StoredForm::ThreeDecimals: EXPECT_EQ(got, p.sign * 99999999.999); break;
+      case StoredForm::FifteenDigits: EXPECT_EQ(got, p.sign * 99999999.9999999); break;
+    }
   }
 }
 
