@@ -389,6 +389,11 @@ class Engine {
   // Stores the values of a setting's line; false when some were out of range and took the
   // values of a new setting (SetDefaultTaxSet) instead.
   bool ParseTaxSetLine(std::string line);
+  // True when `v` fits field 2..27 of a setting's line both as it is and as the setting
+  // keeps it (a single, a 0/1 flag, a whole number): rates from 0 to 100, a tax method from
+  // 0 to 3, amounts a deal can hold (IsDealValue). So what a save writes reads back without
+  // a message. The one rule of the reader and of the tax-settings window.
+  static bool TaxSetValueFits(int field, double v);
   std::string BuildTaxSetLine() const;
   bool SaveTaxSet(std::string* error = nullptr);
   // Removes the setting `name` from the file (the lines from the first empty line on stay
