@@ -29,8 +29,8 @@ std::string ItemAmountText(double v) { return Format(v, "#.###"); }
 // written in the plain form, which has the same digits.)
 std::string RowAmountText(double v) { return StrNum(v); }
 
-// Below this size a value keeps its size under kMaxDealAmount in every stored form: three
-// decimals and fifteen significant digits round it by less than 0.001.
+// A value below this size is stored below kMaxDealAmount in every form: neither three
+// decimals nor fifteen significant digits round it past 99999999.999.
 constexpr double kSafelyStored = kMaxDealAmount - 0.001;
 
 }  // namespace
