@@ -1,8 +1,10 @@
 // Speed of the page calculation on the common test page: CalcLease alone and the whole
 // RecalcPage (start-up sheet included) with a result display that does nothing, with the
-// first payment in cash and capitalised.
+// first payment in cash and capitalised; and the check of a worksheet read, which loads and
+// calculates every page.
 #include <benchmark/benchmark.h>
 
+#include "engine/PageStore.h"
 #include "sample/SampleDeal.h"
 
 namespace {
@@ -83,5 +85,28 @@ void BM_RecalcPageNoFixedPoint(benchmark::State& state) {
 BENCHMARK(BM_RecalcPageNoFixedPoint)->ArgName("page")->Arg(0)->Arg(1);
 
 }  // namespace
+
+// The check of the deal values of a worksheet read (HoldsDealValues): every page of 1,000
+// and of 32,767 (the most a worksheet holds) is the common page, loaded, checked,
+// calculated with its option and checked again.
+void BM_HoldsDealValues(benchmark::State& state) {
+  qv::Engine e;
+  qv::sample::SetUpCommonPage(e);
+  const int pages = static_cast<int>(state.range(0));
+  qv::grid::Sheet& options = e.WKS.SheetAt(2);
+  for (int n = 1; n <= pages; ++n) {
+    e.CurrentPage = static_cast<int16_t>(n);
+    e.StorePage();
+    options.SetNumberRC(n, 1, n);
+    options.SetTextRC(n, 2, "Moonroof");
+    options.SetNumberRC(n, 3, 850);
+    options.SetNumberRC(n, 4, 1000);
+  }
+  std::string why;
+  for (auto _ : state) {
+    if (!qv::HoldsDealValues(e.WKS, why, &e)) state.SkipWithError(why.c_str());
+  }
+}
+BENCHMARK(BM_HoldsDealValues)->ArgName("pages")->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -556,9 +556,14 @@ void TaxSet::Text2_LostFocus(int Index) {
   // A rate typed as a fraction becomes percent (whatever the box).
   if (v < 1) v *= 100;
   // The settings keep single-precision numbers and rates in percent: a value no float can
-  // hold, or a rate outside 0 to 100, is refused and the box shows what it had.
+  // hold, or a rate outside 0 to 100, is refused and the box shows what it had. The value
+  // is checked as the box shows it and the setting keeps it (99,999,999 is kept as
+  // 100,000,000, which the tax-settings file could not give back).
   const bool rate = Index == 0 || Index == 1 || Index == 2 || Index == 4;
-  if (rate ? !IsTaxRateValue(v) : !IsDealValue(v)) {
+  const char* pattern = (Index == 3 || Index == 5) ? kMoneyPattern : (Index == 6 ? kMaxTaxPattern : "0.000###;; ");
+  static constexpr int kFieldOfBox[7] = {2, 18, 19, 20, 22, 24, 26};
+  const double kept = ParseMoneyText(Format(v, pattern));
+  if ((rate ? !IsTaxRateValue(v) : !IsDealValue(v)) || !Engine::TaxSetValueFits(kFieldOfBox[Index], kept)) {
     Text2[Index]->setText(Q(owner.Shared().GotFocusText));
     ui::GetPrompt().MsgBox("\"" + Trim(text) + "\" is " +
                                (rate ? "not a tax rate. Please enter a rate from 0 to 100, such as 6.5."
@@ -566,7 +571,6 @@ void TaxSet::Text2_LostFocus(int Index) {
                            ui::Buttons::OK, ui::Icon::Exclamation, std::string(kTitle));
     return;
   }
-  const char* pattern = (Index == 3 || Index == 5) ? kMoneyPattern : (Index == 6 ? kMaxTaxPattern : "0.000###;; ");
   Text2[Index]->setText(Q(Format(v, pattern)));
   owner.Shared().GotFocusText = S(Text2[Index]->text());
 }

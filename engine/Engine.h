@@ -168,6 +168,7 @@ struct ProgramSettings {
   std::string LVBTemplatePath;
   double DefaultAdminFactor = 0;
   int16_t NoUpdateReminder = 0;
+  bool operator==(const ProgramSettings&) const = default;
 };
 
 // The parts of the monthly payment as CalcLease computed it: the lease method's depreciation
@@ -386,13 +387,19 @@ class Engine {
   // without writing the start-up sheet, its labels or the display.
   void SettlePage();
   // True when `candidate` as the current page's inputs gives finite inputs and finite
-  // results. It recalculates on the side: the engine's state is as before and nothing is
-  // shown. A window asks it before it stores an entry.
+  // results, and the page as the calculation leaves it (the first payment, the taxes and the
+  // other amounts it writes into the page) still holds only values a deal can have
+  // (CheckDealInputs), so that it can be saved and opened again. It recalculates on the
+  // side: the engine's state is as before and nothing is shown. A window asks it before it
+  // stores an entry.
   bool GivesFiniteResults(const PageInputs& candidate);
   static bool IsFinite(const PageInputs& in);
   // What keeps a page's inputs from being a deal: an amount, rate or count that is not a
-  // finite number smaller than kMaxDealAmount in size (TooLarge), or a term in months below
-  // 0 (NegativeTerm). The one rule for what is typed and for what the files hold.
+  // finite number smaller than kMaxDealAmount in size, as it is and as the worksheet stores
+  // it (IsStoredDealValue: an item part of 99999999.9996 is written as 100000000), is
+  // TooLarge; a term in months below 0 is NegativeTerm. The one rule for what is typed and
+  // for what the files hold, so that every page a worksheet holds is saved into a file that
+  // opens again.
   enum class InputFault { None, TooLarge, NegativeTerm };
   static InputFault CheckDealInputs(const PageInputs& in);
   // A page whose calculation has no single answer is left on one chosen state; the next
@@ -415,6 +422,11 @@ class Engine {
   // Stores the values of a setting's line; false when some were out of range and took the
   // values of a new setting (SetDefaultTaxSet) instead.
   bool ParseTaxSetLine(std::string line);
+  // True when `v` fits field 2..27 of a setting's line both as it is and as the setting
+  // keeps it (a single, a 0/1 flag, a whole number): rates from 0 to 100, a tax method from
+  // 0 to 3, amounts a deal can hold (IsDealValue). So what a save writes reads back without
+  // a message. The one rule of the reader and of the tax-settings window.
+  static bool TaxSetValueFits(int field, double v);
   std::string BuildTaxSetLine() const;
   bool SaveTaxSet(std::string* error = nullptr);
   // Removes the setting `name` from the file (the lines from the first empty line on stay

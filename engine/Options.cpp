@@ -1,4 +1,6 @@
 // The current page's option grid and stepping through the pages with Page Up / Page Down.
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/PageStore.h"
 #include "engine/Runtime.h"
@@ -12,26 +14,31 @@ constexpr int kPageUpKey = 33;
 constexpr int kPageDownKey = 34;
 }  // namespace
 
-void Engine::ShowPageOptions() {
-  OptionList.ClearAll();
-
-  WKS.SetSheet(kOptionsSheet);
-  const int rows = WKS.MaxRow();
+void FillOptionList(grid::Sheet& list, const grid::Sheet& options, const std::vector<int>& rows) {
+  list.ClearAll();
   int n = 0;
-  for (int r = 1; r <= rows; ++r) {
-    if (WKS.NumberRC(r, 1) != CurrentPage) continue;
+  for (int r : rows) {
     ++n;
     // A name from a file gets the rule of a typed one: a TAB becomes a blank.
-    OptionList.SetTextRC(n, 1, TabFreeText(WKS.TextRC(r, 2)));
-    OptionList.SetNumberRC(n, 2, WKS.NumberRC(r, 3));
-    OptionList.SetNumberRC(n, 3, WKS.NumberRC(r, 4));
+    list.SetTextRC(n, 1, TabFreeText(options.TextRC(r, 2)));
+    list.SetNumberRC(n, 2, options.NumberRC(r, 3));
+    list.SetNumberRC(n, 3, options.NumberRC(r, 4));
     // The link back to the option's row in sheet "Options".
-    OptionList.SetNumberRC(n, 5, r);
+    list.SetNumberRC(n, 5, r);
   }
   // A page without options shows one empty row.
-  OptionList.SetMaxRow(n == 0 ? 1 : n);
-  OptionList.SetActiveCell(1, 1);
-  OptionList.SetSelection(1, 1, 1, 1);
+  list.SetMaxRow(n == 0 ? 1 : n);
+  list.SetActiveCell(1, 1);
+  list.SetSelection(1, 1, 1, 1);
+}
+
+void Engine::ShowPageOptions() {
+  WKS.SetSheet(kOptionsSheet);
+  const grid::Sheet& options = WKS.SheetAt(kOptionsSheet);
+  std::vector<int> rows;
+  for (int r = 1; r <= options.MaxRow(); ++r)
+    if (options.NumberRC(r, 1) == CurrentPage) rows.push_back(r);
+  FillOptionList(OptionList, options, rows);
 
   // The grid repaints and pending events run once; a handler running here sees the new
   // page's fields and items, not yet recalculated.

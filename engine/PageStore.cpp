@@ -22,7 +22,32 @@ namespace {
 
 constexpr int kWorksht = 1, kStartUps = 3, kAdjustments = 4, kEOLFees = 5;
 
+// Amounts of the start-up cells: at most three decimals, a point always written.
+std::string ItemAmountText(double v) { return Format(v, "#.###"); }
+
+// Amounts of the adjustment and fee cells: fifteen significant digits. (The fee total is
+// written in the plain form, which has the same digits.)
+std::string RowAmountText(double v) { return StrNum(v); }
+
+// A value below this size is stored below kMaxDealAmount in every form: neither three
+// decimals nor fifteen significant digits round it past 99999999.999.
+constexpr double kSafelyStored = kMaxDealAmount - 0.001;
+
 }  // namespace
+
+double StoredValue(double v, StoredForm form) {
+  switch (form) {
+    case StoredForm::ThreeDecimals: return TextValue(ItemAmountText(v));
+    case StoredForm::FifteenDigits: return TextValue(RowAmountText(v));
+    case StoredForm::Exact: break;
+  }
+  return v;
+}
+
+bool IsStoredDealValue(double v, StoredForm form) {
+  if (!IsDealValue(v)) return false;
+  return std::fabs(v) < kSafelyStored || IsDealValue(StoredValue(v, form));
+}
 
 grid::ReadLimits WorksheetReadLimits() {
   grid::ReadLimits limits;
@@ -53,43 +78,6 @@ bool FitsWorksheet(const grid::Workbook& wb, std::string& why) {
   return true;
 }
 
-bool HoldsDealValues(grid::Workbook& wb, std::string& why) {
-  constexpr int kOptions = 2;
-  // The option prices: columns 3 and 4 of the options sheet.
-  const grid::Sheet& options = wb.SheetAt(kOptions);
-  for (int r = 1; r <= options.MaxRow(); ++r)
-    for (int c : {3, 4})
-      if (!IsDealValue(options.NumberRC(r, c))) {
-        why = "page " + std::to_string(static_cast<int>(options.NumberRC(r, 1))) +
-              " has an option price too large for a deal";
-        return false;
-      }
-  Engine scratch;
-  scratch.WKS = std::move(wb);
-  const int pages = scratch.WKS.SheetAt(kWorksht).MaxRow();
-  bool fits = true;
-  for (int n = 1; n <= pages && fits; ++n) {
-    scratch.CurrentPage = static_cast<int16_t>(n);
-    scratch.LoadPageFields();
-    scratch.LoadPageItems();
-    switch (Engine::CheckDealInputs(scratch.SnapshotInputs())) {
-      case Engine::InputFault::None:
-        break;
-      case Engine::InputFault::TooLarge:
-        why = "page " + std::to_string(n) + " holds an amount too large for a deal";
-        fits = false;
-        break;
-      case Engine::InputFault::NegativeTerm:
-        why = "page " + std::to_string(n) + " holds a negative number of months";
-        fits = false;
-        break;
-    }
-  }
-  wb = std::move(scratch.WKS);
-  if (fits) why.clear();
-  return fits;
-}
-
 namespace {
 
 // Start-up items and their columns in sheet "StartUps" (column 14 holds the trade values;
@@ -106,9 +94,6 @@ constexpr ItemColumn kItemColumns[] = {
     {17, &PageItems::RebateTax},      {18, &PageItems::OtherFee},        {19, &PageItems::STaxOnFeesTaxes},
     {20, &PageItems::STaxSumPmt}};
 constexpr int kTradeColumn = 14;
-
-// Amounts of the start-up cells: at most three decimals, a point always written.
-std::string ItemAmountText(double v) { return Format(v, "#.###"); }
 
 // Splits a cell into N fields: each but the last is the text before the next TAB, the last
 // is all that remains. Missing fields (a cell with fewer TABs) are empty.
@@ -296,10 +281,10 @@ void Engine::SavePageAdjustments() {
     const AdjustmentRec& a = items.Adjustments[2 * k - 1];
     const AdjustmentRec& b = items.Adjustments[2 * k];
     WKS.SetTextRC(r, k,
-                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + StrNum(a.Cap) + '\t' + StrNum(b.Cap) +
-                      '\t' + StrNum(a.Cash) + '\t' + StrNum(b.Cash));
+                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + RowAmountText(a.Cap) + '\t' +
+                      RowAmountText(b.Cap) + '\t' + RowAmountText(a.Cash) + '\t' + RowAmountText(b.Cash));
   }
-  WKS.SetTextRC(r, 6, StrNum(items.TotalAdjust.Cap) + '\t' + StrNum(items.TotalAdjust.Cash));
+  WKS.SetTextRC(r, 6, RowAmountText(items.TotalAdjust.Cap) + '\t' + RowAmountText(items.TotalAdjust.Cash));
 }
 
 void Engine::SavePageEOLFees() {
@@ -309,8 +294,8 @@ void Engine::SavePageEOLFees() {
     const EOLFeeRec& a = items.EOLFees[2 * k - 1];
     const EOLFeeRec& b = items.EOLFees[2 * k];
     WKS.SetTextRC(r, k,
-                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + StrNum(a.Amount) + '\t' +
-                      StrNum(b.Amount));
+                  TabFreeText(a.Desc) + '\t' + TabFreeText(b.Desc) + '\t' + RowAmountText(a.Amount) + '\t' +
+                      RowAmountText(b.Amount));
   }
   WKS.SetTextRC(r, 6, GeneralNumber(items.TotalEOLFees));
 }
@@ -377,6 +362,63 @@ void Engine::SplitEOLFeeCell(const std::string& cell, std::string& desc1, std::s
   desc2 = std::move(f[1]);
   amount1 = TextValue(f[2]);
   amount2 = TextValue(f[3]);
+}
+
+// ---- the check of a worksheet read -----------------------------------------------------
+
+bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program) {
+  constexpr int kOptions = 2;
+  const int pages = wb.SheetAt(kWorksht).MaxRow();
+  // The option prices: columns 3 and 4 of the options sheet. The rows of each page are
+  // gathered on the way, for its calculation.
+  const grid::Sheet& options = wb.SheetAt(kOptions);
+  std::vector<std::vector<int>> optionRows(static_cast<size_t>(pages) + 1);
+  for (int r = 1; r <= options.MaxRow(); ++r) {
+    const double page = options.NumberRC(r, 1);
+    for (int c : {3, 4})
+      if (!IsDealValue(options.NumberRC(r, c))) {
+        why = "page " + std::to_string(static_cast<int>(page)) + " has an option price too large for a deal";
+        return false;
+      }
+    if (page >= 1 && page <= pages && page == std::floor(page)) optionRows[static_cast<size_t>(page)].push_back(r);
+  }
+  Engine scratch;
+  if (program != nullptr) {
+    scratch.tax = program->tax;
+    scratch.cfg = program->cfg;
+    // Which items are taxed comes with the tax setting; the amounts are each page's own.
+    for (const ItemColumn& ic : kItemColumns) (scratch.items.*(ic.item)).AlsoTax = (program->items.*(ic.item)).AlsoTax;
+  }
+  scratch.WKS = std::move(wb);
+  bool fits = true;
+  for (int n = 1; n <= pages && fits; ++n) {
+    scratch.CurrentPage = static_cast<int16_t>(n);
+    scratch.LoadPageFields();
+    scratch.LoadPageItems();
+    Engine::InputFault fault = Engine::CheckDealInputs(scratch.SnapshotInputs());
+    if (fault == Engine::InputFault::None) {
+      // The page as it is once shown: its options and its calculation.
+      FillOptionList(scratch.OptionList, scratch.WKS.SheetAt(kOptions), optionRows[static_cast<size_t>(n)]);
+      scratch.settledCycle.valid = false;
+      scratch.SettlePage();
+      fault = Engine::CheckDealInputs(scratch.SnapshotInputs());
+    }
+    switch (fault) {
+      case Engine::InputFault::None:
+        break;
+      case Engine::InputFault::TooLarge:
+        why = "page " + std::to_string(n) + " holds an amount too large for a deal";
+        fits = false;
+        break;
+      case Engine::InputFault::NegativeTerm:
+        why = "page " + std::to_string(n) + " holds a negative number of months";
+        fits = false;
+        break;
+    }
+  }
+  wb = std::move(scratch.WKS);
+  if (fits) why.clear();
+  return fits;
 }
 
 }  // namespace qv

@@ -2,10 +2,13 @@
 // Helpers of the page store that other writers and readers of the worksheet workbook share.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/grid/Workbook.h"
 
 namespace qv {
+
+class Engine;
 
 // The most pages a worksheet holds: page numbers and the page count are 16-bit.
 inline constexpr int kMaxPages = 32767;
@@ -22,11 +25,34 @@ grid::ReadLimits WorksheetReadLimits();
 // known to have the five worksheet sheets.
 bool FitsWorksheet(const grid::Workbook& wb, std::string& why);
 
+// How a page value is written in its worksheet cell. A number cell keeps the double itself
+// (the page fields, the option prices); the parts of the start-up items and the trade values
+// are written to three decimals (pattern "#.###"); the adjustments, the end-of-lease fees and
+// their totals to fifteen significant digits.
+enum class StoredForm { Exact, ThreeDecimals, FifteenDigits };
+
+// The value the page gives back for `v` once it is stored in `form` and loaded again (so
+// 99999999.9996 in three decimals gives 100000000).
+double StoredValue(double v, StoredForm form);
+
+// The one rule of the values a deal can hold, applied to a value as the worksheet stores
+// it: `v` and the value it reads back as (StoredValue) are both values a deal can hold
+// (IsDealValue). So nothing is taken that a saved worksheet would give back as the limit.
+bool IsStoredDealValue(double v, StoredForm form);
+
 // True when every page of a worksheet workbook holds values a deal can have, by the rule of
-// what is typed (Engine::CheckDealInputs; option prices by IsDealValue). Otherwise `why`
-// names the first page that does not and what it holds. The workbook is lent to a scratch
-// engine for the check and given back as it was read (no copy of it is made).
-bool HoldsDealValues(grid::Workbook& wb, std::string& why);
+// what is typed (Engine::CheckDealInputs; option prices by IsDealValue), both as it is read
+// and once its calculation has run (the first payment, the taxes and the other amounts the
+// calculation writes into the page are saved with it), with the tax setting and settings of
+// `program` (a new engine's when null). So a page that opens is saved into a file that opens
+// again. Otherwise `why` names the first page that does not and what it holds. The workbook
+// is lent to a scratch engine for the check and given back as it was read (no copy of it is
+// made).
+bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program = nullptr);
+
+// Fills a page's option grid from the rows `rows` of sheet "Options" `options`: name,
+// invoice, MSRP and the link back to the row; a page without options gets one empty row.
+void FillOptionList(grid::Sheet& list, const grid::Sheet& options, const std::vector<int>& rows);
 
 // A text as it may be stored in a worksheet cell: each TAB becomes a blank. Cells are read
 // back split at TABs, so a TAB kept inside a description or a text field would move every

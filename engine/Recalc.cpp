@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/NumText.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 
 namespace qv {
@@ -320,7 +321,9 @@ void Engine::RecalcPage() {
 
 namespace {
 
-// Calls `f` with every number of a page's inputs; stops at the first for which it is false.
+// Calls `f` with every number of a page's inputs and the form its cell stores it in; stops
+// at the first for which it is false. The items' amounts and taxes are worked out again by
+// every calculation and never stored: they are checked as they are.
 template <class F>
 bool EveryInputNumber(const PageInputs& in, F f) {
   const PageRecord& p = in.page;
@@ -331,19 +334,23 @@ bool EveryInputNumber(const PageInputs& in, F f) {
                    static_cast<double>(p.PurchTitle), static_cast<double>(p.PurchSales),
                    static_cast<double>(p.PurchUseTax), static_cast<double>(p.PurchPropertyTax),
                    static_cast<double>(p.PurchLuxuryTax), static_cast<double>(p.PurchOther), p.Balloon, p.FordAPR,
-                   p.FordAdminFactor})
-    if (!f(v)) return false;
+                   p.FordAdminFactor, static_cast<double>(p.AllowedMiles), static_cast<double>(p.PrePaidActualMiles),
+                   static_cast<double>(p.EOLActualMiles)})
+    if (!f(v, StoredForm::Exact)) return false;
   const PageItems& it = in.items;
   for (StartUpItem PageItems::*m : kAllItems) {
     const StartUpItem& item = it.*m;
-    for (double v : {item.Cap, item.Cash, item.Amount, item.Tax})
-      if (!f(v)) return false;
+    if (!f(item.Cap, StoredForm::ThreeDecimals) || !f(item.Cash, StoredForm::ThreeDecimals)) return false;
+    if (!f(item.Amount, StoredForm::Exact) || !f(item.Tax, StoredForm::Exact)) return false;
   }
-  for (double v : {it.TradePayoff, it.TradeAllowance, it.TotalAdjust.Cap, it.TotalAdjust.Cash, it.TotalEOLFees})
-    if (!f(v)) return false;
+  if (!f(it.TradePayoff, StoredForm::ThreeDecimals) || !f(it.TradeAllowance, StoredForm::ThreeDecimals))
+    return false;
+  for (double v : {it.TotalAdjust.Cap, it.TotalAdjust.Cash, it.TotalEOLFees})
+    if (!f(v, StoredForm::FifteenDigits)) return false;
   for (int n = 1; n <= 10; ++n) {
-    if (!f(it.Adjustments[n].Cap) || !f(it.Adjustments[n].Cash)) return false;
-    if (!f(it.EOLFees[n].Amount)) return false;
+    if (!f(it.Adjustments[n].Cap, StoredForm::FifteenDigits) || !f(it.Adjustments[n].Cash, StoredForm::FifteenDigits))
+      return false;
+    if (!f(it.EOLFees[n].Amount, StoredForm::FifteenDigits)) return false;
   }
   return true;
 }
@@ -351,14 +358,12 @@ bool EveryInputNumber(const PageInputs& in, F f) {
 }  // namespace
 
 bool Engine::IsFinite(const PageInputs& in) {
-  return EveryInputNumber(in, [](double v) { return std::isfinite(v); });
+  return EveryInputNumber(in, [](double v, StoredForm) { return std::isfinite(v); });
 }
 
 Engine::InputFault Engine::CheckDealInputs(const PageInputs& in) {
   const PageRecord& p = in.page;
-  if (!EveryInputNumber(in, [](double v) { return IsDealValue(v); }) ||
-      !IsDealValue(static_cast<double>(p.AllowedMiles)) || !IsDealValue(static_cast<double>(p.PrePaidActualMiles)) ||
-      !IsDealValue(static_cast<double>(p.EOLActualMiles)))
+  if (!EveryInputNumber(in, [](double v, StoredForm form) { return IsStoredDealValue(v, form); }))
     return InputFault::TooLarge;
   if (p.Months < 0 || p.LoanMonths < 0 || p.CashMonths < 0) return InputFault::NegativeTerm;
   return InputFault::None;
@@ -375,7 +380,11 @@ bool Engine::GivesFiniteResults(const PageInputs& candidate) {
   page = candidate.page;
   items = candidate.items;
   SettlePage();
-  const bool finite = !res.NonFinite;
+  // What the calculation writes into the page (the first payment, the taxes) is saved with
+  // it: it too must be a value a deal can hold.
+  // (A candidate that is no deal is only asked whether its results are finite.)
+  const bool finite = !res.NonFinite && (CheckDealInputs(candidate) != InputFault::None ||
+                                         CheckDealInputs(SnapshotInputs()) == InputFault::None);
   page = savedInputs.page;
   items = savedInputs.items;
   res = savedResults;

@@ -2,6 +2,7 @@
 
 #include "engine/NumText.h"
 #include "engine/Runtime.h"
+#include "platform/grid/Workbook.h"
 
 namespace qv {
 
@@ -23,6 +24,13 @@ std::string ValuesReplacedText(const std::string& file, const std::vector<int>& 
 
 namespace {
 
+// A number of the file: plain decimal notation, the shortest text that reads back as the
+// same double, so that a value kept is the value read at the next start.
+std::string NumberText(double v) { return grid::NumberCellText(v); }
+
+// The value a number keeps once the file is written and read again.
+double KeptValue(double v) { return TextValue(NumberText(v)); }
+
 class ConfigReader {
  public:
   ConfigReader(RecordReader& r, std::vector<StartupError>& errors) : r_(r), errors_(errors) {}
@@ -34,7 +42,8 @@ class ConfigReader {
     out = v;
   }
   // A value that is not a number, or that no deal can have (the limits of what is typed,
-  // IsDealValue), leaves `out` as it was and its line is noted.
+  // IsDealValue) as it is read or as the file keeps it, leaves `out` as it was and its line
+  // is noted.
   void Number(double& out) {
     if (ended_) return;
     std::string t;
@@ -42,7 +51,7 @@ class ConfigReader {
     double d = 0;
     if (t == "#TRUE#" || t == "#FALSE#") {
       d = t == "#TRUE#" ? -1 : 0;
-    } else if (!ReadMoneyText(t, d) || !IsDealValue(d)) {
+    } else if (!ReadMoneyText(t, d) || !IsDealValue(d) || !IsDealValue(d = KeptValue(d))) {
       const int line = r_.LineOfLastValue();
       if (badLines_.empty() || badLines_.back() != line) badLines_.push_back(line);
       return;
@@ -117,8 +126,15 @@ std::string BuildConfigText(const ProgramSettings& c, const TaxSetting& tax) {
       {V::Number(tax.ExclTradeFromLocal)},
       {V::Number(c.NoUpdateReminder)},
   };
+  // Texts are quoted as WriteRecord quotes them; numbers keep every digit they need.
   std::string out;
-  for (const auto& l : lines) out += WriteRecord(l) + "\r\n";
+  for (const auto& l : lines) {
+    for (size_t i = 0; i < l.size(); ++i) {
+      if (i > 0) out += ',';
+      out += l[i].isText ? WriteRecord({l[i]}) : NumberText(l[i].number);
+    }
+    out += "\r\n";
+  }
   return out;
 }
 

@@ -34,12 +34,14 @@ std::string ValuesReplacedText(const std::string& file, const std::vector<int>& 
 
 // Reads the values of a settings text into cfg, tax.TaxSetName and tax.ExclTradeFromLocal,
 // value by value in file order. A value that is not a number, or is one no deal can have
-// (not finite, $100,000,000 or more in size), stays as it was; all of them together give
-// one message that names the lines. The first read past the end of the text gives one
+// (not finite, $100,000,000 or more in size) as it is read or as the file would keep it,
+// stays as it was; all of them together give one message that names the lines. The first read past the end of the text gives one
 // error and reading stops there.
 std::vector<StartupError> ParseConfigText(const std::string& content, ProgramSettings& cfg, TaxSetting& tax);
 
-// The file text of the current settings: thirteen lines, each ended by CR LF.
+// The file text of the current settings: thirteen lines, each ended by CR LF. A number is
+// written in plain decimal notation with the fewest digits that read back as the same
+// double, so what is written reads back as the values it was written from.
 std::string BuildConfigText(const ProgramSettings& cfg, const TaxSetting& tax);
 inline std::string BuildConfigText(const Engine& eng) { return BuildConfigText(eng.cfg, eng.tax); }
 

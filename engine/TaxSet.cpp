@@ -225,17 +225,8 @@ bool Engine::ParseTaxSetLine(std::string line) {
   for (int f = kFirstField; f <= kLastField; ++f) {
     comma = f == kLastField ? std::string::npos : line.find(',');
     const double v = TextValue(std::string_view(line).substr(0, comma));
-    // Both the value read and the value as the field keeps it (a single, a whole number)
-    // must fit, so that what a save writes reads back the same.
-    bool taken = false;
-    VisitField(tax, items, f, [&](auto& field) {
-      auto kept = field;
-      Assign(kept, v);
-      if (TaxSetValueFitsField(f, v) && TaxSetValueFitsField(f, static_cast<double>(kept))) {
-        field = kept;
-        taken = true;
-      }
-    });
+    const bool taken = TaxSetValueFits(f, v);
+    if (taken) VisitField(tax, items, f, [&](auto& field) { Assign(field, v); });
     if (!taken) {
       fits = false;
       if (!haveDefaults) {
@@ -258,6 +249,20 @@ bool Engine::ParseTaxSetLine(std::string line) {
     }
     line.erase(0, comma + 1);
   }
+  return fits;
+}
+
+bool Engine::TaxSetValueFits(int field, double v) {
+  if (field < kFirstField || field > kLastField) return false;
+  // Both the value and the value as the field keeps it must fit, so that what a save writes
+  // reads back the same.
+  TaxSetting t;
+  PageItems it;
+  bool fits = false;
+  VisitField(t, it, field, [&](auto& kept) {
+    Assign(kept, v);
+    fits = TaxSetValueFitsField(field, v) && TaxSetValueFitsField(field, static_cast<double>(kept));
+  });
   return fits;
 }
 

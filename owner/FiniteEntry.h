@@ -56,8 +56,9 @@ inline bool ReadEntryMoney(std::string_view text, double& v) {
 }
 
 // True when the values typed are ones a deal can hold and `candidate`, as the page's inputs,
-// is a deal (Engine::CheckDealInputs) that gives finite results; otherwise the message says
-// why. The engine is left as it was.
+// is a deal (Engine::CheckDealInputs) that gives finite results and still is one once its
+// calculation has run (Engine::GivesFiniteResults); otherwise the message says why. The
+// engine is left as it was.
 inline bool AcceptCandidate(Engine& e, const PageInputs& candidate, std::initializer_list<double> typed = {}) {
   bool fits = true;
   for (double v : typed) fits = fits && IsDealValue(v);

@@ -26,7 +26,7 @@ bool QV::OpenWorksheetSequence(const std::string& path, std::string& error) {
     error = "The file " + path + " cannot be read: " + why + ".";
     return false;
   }
-  if (!HoldsDealValues(wb, why)) {
+  if (!HoldsDealValues(wb, why, &eng)) {
     error = "The file " + path + " cannot be opened: " + why + ".";
     return false;
   }

@@ -139,6 +139,10 @@ TEST_F(TaxSetWindowTest, BoxesRefuseRatesOutside0To100AndValuesNoFloatHolds) {
       {4, "1e39", "\"1e39\" is not a tax rate. Please enter a rate from 0 to 100, such as 6.5."},
       {3, "1e39", "\"1e39\" is too large for this box."},
       {6, "-1e39", "\"-1e39\" is too large for this box."},
+      // Kept as a single (or shown to the cent), these would be $100,000,000.
+      {3, "99,999,999", "\"99,999,999\" is too large for this box."},
+      {5, "99999999.996", "\"99999999.996\" is too large for this box."},
+      {6, "-99999999", "\"-99999999\" is too large for this box."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -149,6 +153,19 @@ TEST_F(TaxSetWindowTest, BoxesRefuseRatesOutside0To100AndValuesNoFloatHolds) {
     EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(Text(w.Text2[c.box]), before);
   }
+  // The largest a single keeps below $100,000,000 is taken, and the line written reads
+  // back without a message.
+  prompt.ClearAsked();
+  Type(w, 3, "99,999,990");
+  Type(w, 5, "99999999.4");
+  EXPECT_TRUE(prompt.MessageTexts().empty());
+  w.ReadTaxSetForm();
+  EXPECT_EQ(eng.tax.MaxLocalTax, 99999992.0f);
+  EXPECT_EQ(eng.tax.LuxuryThreshold, 99999999);
+  Engine back;
+  EXPECT_TRUE(back.ParseTaxSetLine(eng.BuildTaxSetLine()));
+  EXPECT_EQ(back.tax.MaxLocalTax, 99999992.0f);
+  EXPECT_EQ(back.tax.LuxuryThreshold, 99999999);
   // A value no float holds that reaches the box otherwise is never cast: the setting keeps
   // its value.
   const float maxTax = eng.tax.MaxTax;

@@ -100,5 +100,56 @@ TEST(SettingsText, ValuesNoDealCanHaveGiveOneMessageNamingTheLines) {
   }
 }
 
+// A loan rate just under the limit is read as it stands, written with the digits that keep
+// it, and read again the same, with no message at either start.
+TEST(SettingsText, ARateJustUnderTheLimitIsKeptThroughAWrite) {
+  const std::string nearLimit =
+      "99999999.99999999,0.09\r\n\"QVEdit\",0\r\n\"Home\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+      "\"\"\r\n0\r\n1\r\n0\r\n";
+  ProgramSettings cfg;
+  TaxSetting tax;
+  EXPECT_TRUE(ParseConfigText(nearLimit, cfg, tax).empty());
+  EXPECT_EQ(cfg.DefaultInvestRate, 99999999.99999999);
+  EXPECT_LT(cfg.DefaultInvestRate, 1e8);
+  const std::string written = BuildConfigText(cfg, tax);
+  EXPECT_EQ(written.substr(0, written.find('\r')), "99999999.99999999,0.09");
+
+  ProgramSettings back;
+  TaxSetting backTax;
+  EXPECT_TRUE(ParseConfigText(written, back, backTax).empty());
+  EXPECT_EQ(back.DefaultInvestRate, cfg.DefaultInvestRate);
+  EXPECT_EQ(back.DefaultLoanRate, 0.09);
+  EXPECT_EQ(BuildConfigText(back, backTax), written);
+}
+
+// Rates whose fifteen-digit text is another number keep every digit; whole numbers and
+// short rates are written as before.
+TEST(SettingsText, NumbersAreWrittenWithTheDigitsThatKeepThem) {
+  struct Case {
+    double rate;
+    const char* text;
+  } cases[] = {
+      {0.1 + 0.2, "0.30000000000000004"},
+      {5.9 / 100, "0.059000000000000004"},
+      {-99999999.99999999, "-99999999.99999999"},
+      {0.0875, "0.0875"},
+      {0.00001, "0.00001"},
+      {12, "12"},
+      {0, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ProgramSettings cfg;
+    cfg.DefaultLoanRate = c.rate;
+    TaxSetting tax;
+    const std::string written = BuildConfigText(cfg, tax);
+    EXPECT_EQ(written.substr(0, written.find('\r')), std::string("0,") + c.text);
+    ProgramSettings back;
+    TaxSetting backTax;
+    EXPECT_TRUE(ParseConfigText(written, back, backTax).empty());
+    EXPECT_EQ(back.DefaultLoanRate, c.rate);
+  }
+}
+
 }  // namespace
 }  // namespace qv

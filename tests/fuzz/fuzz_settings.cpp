@@ -1,6 +1,6 @@
 // The settings file "Quorvant.Cfg": the bytes are read as its text. Property: the text
-// written from what was read reads back to the same values, so writing it again gives the
-// same text.
+// written from what was read is read again without a message, to the same values, so
+// writing it again gives the same text.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgramSettings cfg2;
   TaxSetting tax2;
   if (!ParseConfigText(written, cfg2, tax2).empty()) fuzz::FuzzFailure("the written settings give errors when read");
+  if (!(cfg2 == cfg) || tax2.TaxSetName != tax.TaxSetName || tax2.ExclTradeFromLocal != tax.ExclTradeFromLocal)
+    fuzz::FuzzFailure("the written settings read back as other values");
   if (BuildConfigText(cfg2, tax2) != written) fuzz::FuzzFailure("the written settings read back different");
   return 0;
 }

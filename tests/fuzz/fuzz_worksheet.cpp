@@ -2,7 +2,8 @@
 // file; one the open path takes (five worksheet sheets, no more pages than a worksheet
 // holds, only values a deal can have) is loaded as the open path loads it, page 1 and then the next pages are shown
 // and recalculated, and the worksheet is stored and written again. Property: what is
-// written reads back the same.
+// written reads back the same, and the open path takes it again: it is a worksheet, fits the
+// limits of one, and every page holds values a deal can have.
 #include <cstdint>
 #include <string>
 
@@ -41,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!back.SameContent(eng.WKS)) fuzz::FuzzFailure("the saved worksheet reads back different");
   if (!Engine::IsWorksheetWorkbook(back, why) || !FitsWorksheet(back, why))
     fuzz::FuzzFailure("the saved worksheet is no longer one the open path takes");
+  if (!HoldsDealValues(back, why)) fuzz::FuzzFailure(("the saved worksheet is refused: " + why).c_str());
   return 0;
 }

@@ -172,6 +172,64 @@ TEST_F(FiniteEntryTest, OptionAmountsThatOverflowAreRefused) {
   EXPECT_EQ(eng.WorksheetModified, -1);
 }
 
+// The trade allowance is saved to three decimals: a value that would be written as
+// $100,000,000 is refused when it is typed, one written below it is taken, saved and opened
+// again as it was written.
+TEST_F(FiniteEntryTest, ATradeSavedAsTheLimitIsRefusedWhenTyped) {
+  struct Case {
+    const char* typed;
+    bool taken;
+  } cases[] = {
+      {"99999999.9996", false},
+      {"99,999,999.9999", false},
+      {"99999999.99", true},
+      {"99999999.996", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Reset();
+    const PageInputs before = eng.SnapshotInputs();
+    prompt.ClearAsked();
+    if (!c.taken) prompt.Answer(Answer::OK);
+    Type(21, c.typed);
+    if (!c.taken) {
+      EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{kEntryTooLargeMessage});
+      EXPECT_TRUE(eng.SnapshotInputs() == before);
+      EXPECT_EQ(eng.WorksheetModified, 0);
+      continue;
+    }
+    EXPECT_TRUE(prompt.MessageTexts().empty());
+    EXPECT_EQ(eng.items.TradeAllowance, ParseAmountText(c.typed));
+    const std::string path = folder + "trade.QVX";
+    prompt.File(path);
+    qv->mnuOpenSave_click(2);
+    eng.items.TradeAllowance = 0;
+    prompt.File(path);
+    qv->mnuOpenSave_click(0);
+    EXPECT_TRUE(prompt.MessageTexts().empty());
+    EXPECT_EQ(eng.WorksheetFileName, path);
+    EXPECT_EQ(eng.items.TradeAllowance, ParseAmountText(c.typed));
+  }
+}
+
+// A lease of the largest invoice and margin over one month pays some $200,000,000 at
+// signing, which the page could not be saved with: the term is refused when typed.
+TEST_F(FiniteEntryTest, ATermWhosePageCalculatesPastTheLimitIsRefused) {
+  Type(0, "99,999,999");
+  Type(4, "99,999,999");
+  prompt.ClearAsked();
+  eng.WorksheetModified = 0;
+  const PageInputs before = eng.SnapshotInputs();
+  prompt.Answer(Answer::OK);
+  Type(6, "1");
+  EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{kEntryTooLargeMessage});
+  EXPECT_TRUE(eng.SnapshotInputs() == before);
+  EXPECT_EQ(eng.WorksheetModified, 0);
+  Type(6, "48");
+  EXPECT_EQ(eng.page.Months, 48);
+  EXPECT_TRUE(prompt.Exhausted());
+}
+
 // Every deal field, fed every extreme text, with every question answered Yes and then No:
 // whatever is taken, the page holds finite values and every figure is finite.
 TEST_F(FiniteEntryTest, NoDealFieldStoresANonFiniteValue) {

@@ -105,6 +105,26 @@ TEST_F(SettingsTest, SaveConfigurationMenuWritesTheFile) {
   EXPECT_EQ(SplitLines(ReadFile(folder + "Quorvant.Cfg"))[0], "0.05,0.11");
 }
 
+// A rate just under the limit: the program starts with it without a message, Save
+// Configuration writes it with the digits that keep it, and the next start reads it the same.
+TEST_F(SettingsTest, ARateJustUnderTheLimitSurvivesSaveConfigurationAndTheNextStart) {
+  const std::string nearLimit =
+      "99999999.99999999,0.09\r\n\"QVEdit\",0\r\n\"Home\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+      "\"\"\r\n0\r\n1\r\n0\r\n";
+  WriteFile(folder + "Quorvant.Cfg", nearLimit);
+  Load();
+  EXPECT_TRUE(prompt.MessageTexts().empty());
+  EXPECT_EQ(eng.cfg.DefaultInvestRate, 99999999.99999999);
+  qv->mnuSaveConfig_click();
+  EXPECT_EQ(SplitLines(ReadFile(folder + "Quorvant.Cfg"))[0], "99999999.99999999,0.09");
+
+  Engine next;
+  next.AppFolder = folder;
+  EXPECT_TRUE(ReadConfigFile(next).empty());
+  EXPECT_EQ(next.cfg.DefaultInvestRate, 99999999.99999999);
+  EXPECT_EQ(next.cfg.DefaultLoanRate, 0.09);
+}
+
 TEST_F(SettingsTest, ProfileFileKeepsOtherLinesAndReadsKeysWithoutRegardToCase) {
   const std::string ini = folder + "QVX.INI";
   WriteFile(ini, "[Other]\r\n0=keep\r\n[last file list]\r\n0=old\r\n");
