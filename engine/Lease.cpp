@@ -105,7 +105,10 @@ void Engine::CalcLease() {
   parts.Tax = res.PaymentWT - res.PaymentNT;
   res.Payment = parts;
 
-  res.TotalRent = (res.CapCost + page.Residual) * page.Factor * page.Months;
+  // The rent the payment charges over the term, as the lease method charges it: for the
+  // constant-yield and APR methods (cap + residual) x factor x months, on the cap the method
+  // works on, so a luxury tax repaid without rent charge earns none here either.
+  res.TotalRent = parts.RentCharge * page.Months;
 
   const double depositCash = items.Security.Cash, firstCash = items.FirstPayment.Cash;
   items.Security.Amount = RoundSecurityDeposit();

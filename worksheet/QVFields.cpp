@@ -229,13 +229,16 @@ void QV::Text3_LostFocus(int Index) {
       if (p.LType != 0 && p.LType != 3) break;
       const bool ford = p.LType == 3;
       auto step = [&]() -> bool {
-        const double divisor = (r.CapCost + p.Residual) * p.Months;
+        // The rent is charged on the cap the payment's method works on (less a luxury tax
+        // repaid without rent charge), so the factor is solved on that cap.
+        const double rentCap = r.Payment.Cap;
+        const double divisor = (rentCap + p.Residual) * p.Months;
         if (divisor == 0) return false;
         p.Factor = v / divisor;
         if (ford) {
           p.LType = 0;
           double f = p.Factor;
-          p.FordAPR = eng.APRFromFactor(r.CapCost, p.Residual, f, p.Months);
+          p.FordAPR = eng.APRFromFactor(rentCap, p.Residual, f, p.Months);
           p.LType = 3;
         }
         return true;

@@ -325,8 +325,9 @@ void QV::ShowPaymentBreakdown() {
   put(lblValue[15], Format(lines.PaymentWT, money));
   put(lblValue[16], Format(p.Months, "##.00") + " x " + Format(lines.PaymentWT, money) + " = " +
                         Format(lines.PaymentWT * p.Months, money));
+  // The total is the page's own total rent charge, the figure of the main window's box.
   put(lblValue[17], Format(p.Months, "##.00") + " x " + Format(lines.RentCharge, money) + " = " +
-                        Format(lines.RentCharge * p.Months, money));
+                        Format(eng.res.TotalRent, money));
 }
 
 }  // namespace qv

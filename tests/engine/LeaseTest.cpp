@@ -56,14 +56,15 @@ TEST_F(LeaseTest, PaymentByLeaseMethod) {
     int16_t type;
     double factor, factor2, fordAPR, admin;
     double paymentNT, paymentWT, deposit;
+    double totalRent;  // what the payment charges beyond the depreciation 9500 / 36 (and the fee), x 36
   };
   const Case cases[] = {
-      {0, 0.0025, 0, 0, 0, 347.638889, 368.497222, 375},
-      {1, 0.0025, 0, 0, 0, 317.638889, 336.697222, 350},
-      {2, 0.03, 0.021, 0, 0, 393.00, 416.58, 425},
-      {3, 0.0025, 0, 0.06, 0, 347.272046, 368.108368, 375},
-      {3, 0.0025, 0, 0.06, 0.0002, 351.572046, 372.666368, 375},
-      {7, 0.0025, 0, 0, 0, 0, 0, 0},  // no such method
+      {0, 0.0025, 0, 0, 0, 347.638889, 368.497222, 375, 3015.00},  // 33500 x .0025 x 36
+      {1, 0.0025, 0, 0, 0, 317.638889, 336.697222, 350, 1935.00},  // 21500 x .0025 x 36
+      {2, 0.03, 0.021, 0, 0, 393.00, 416.58, 425, 4648.00},        // 393 x 36 - 9500
+      {3, 0.0025, 0, 0.06, 0, 347.272046, 368.108368, 375, 3001.793652},
+      {3, 0.0025, 0, 0.06, 0.0002, 351.572046, 372.666368, 375, 3001.793652},  // less 21500 x .0002 a month
+      {7, 0.0025, 0, 0, 0, 0, 0, 0, 0},  // no such method
   };
   for (const Case& c : cases) {
     test::SetUpCommonPage(e);
@@ -76,6 +77,7 @@ TEST_F(LeaseTest, PaymentByLeaseMethod) {
     EXPECT_NEAR(e.res.PaymentNT, c.paymentNT, 5e-7) << "LType " << c.type;
     EXPECT_NEAR(e.res.PaymentWT, c.paymentWT, 5e-7) << "LType " << c.type;
     EXPECT_DOUBLE_EQ(e.items.Security.Cash, c.deposit) << "LType " << c.type;
+    EXPECT_NEAR(e.res.TotalRent, c.totalRent, 5e-5) << "LType " << c.type;
     if (c.type == 3) {
       EXPECT_NEAR(e.page.Factor, 0.00248905, 5e-9) << "the factor follows the APR";
     }
@@ -126,7 +128,7 @@ TEST_F(LeaseTest, LuxuryTaxWithoutRentCharge) {
   e.tax.NoInterestOnLuxuryTax = 1;
   test::CalcLeaseInMemory(e);
   EXPECT_NEAR(e.res.PaymentNT - plain, 100.00, 1e-9) << "3600 over 36 months, no rent charge";
-  EXPECT_NEAR(e.res.TotalRent, (21500 + 3600 + 12000) * 0.0025 * 36, 1e-9);
+  EXPECT_NEAR(e.res.TotalRent, (21500 + 12000) * 0.0025 * 36, 1e-9) << "no rent on the luxury tax";
 
   // Its monthly part is not taxed again when the luxury tax carries its own tax.
   e.items.LuxuryTax.AlsoTax = 1;

@@ -362,7 +362,8 @@ TEST(ShippedTemplates, ThePaymentLinesAddUpToThePaymentPrinted) {
   EXPECT_NEAR(paymentWT, 903.37, 0.001) << text;
   EXPECT_NEAR(paymentNT + taxLines[0].second, paymentWT, 0.001) << text;
   for (const char* want : {"Monthly depreciation\t$666.67", "Luxury tax repaid monthly without rent charge\t$30.77",
-                           "Monthly rent charge\t$154.80", "Tax on the payment\t$51.13"})
+                           "Monthly rent charge\t$154.80", "Tax on the payment\t$51.13",
+                           "total rent charge over the term $6,037.20"})  // 39 x 154.80
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
   std::error_code ec;
   fs::remove_all(dir, ec);

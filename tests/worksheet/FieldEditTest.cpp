@@ -152,6 +152,27 @@ TEST_F(FieldEditTest, AprBoxSolvesTheFactor) {
   EXPECT_NEAR(eng.page.Factor, FactorAt(21500, 12000, 0.06, 36), 1e-12);
 }
 
+// A luxury car under the shipped tax setting, whose luxury tax (6 % of 56000 - 36000 = 1200) is
+// capitalised without rent charge: the rent is charged on 56000 + 30000 alone, so a total rent
+// of 6037.20 over 39 months is the factor 6037.20 / (86000 x 39) = .0018, and the Total Rent
+// box shows what was typed.
+TEST_F(FieldEditTest, RentChargeSolvesTheFactorOnTheCapThatEarnsRent) {
+  ASSERT_NE(eng.tax.NoInterestOnLuxuryTax, 0);
+  eng.page.BaseInv = 52000;
+  eng.page.BaseMSRP = 58000;
+  eng.page.Dest = 1000;
+  eng.page.Margin = 3000;
+  eng.page.Months = 39;
+  eng.page.Residual = 30000;
+  eng.page.Factor = 0.002;
+  eng.RecalcPage();
+  ASSERT_NEAR(eng.items.LuxuryTax.Cap, 1200, 1e-3);  // a single-precision rate
+  Type(10, "6037.20");
+  EXPECT_NEAR(eng.page.Factor, 0.0018, 1e-10);
+  EXPECT_EQ(Text(qv->Text3[10]), "$6,037.20");
+  EXPECT_EQ(Text(qv->lblPayment[1]), "$903.37");
+}
+
 TEST_F(FieldEditTest, RentChargeWithoutATermStoresNothing) {
   eng.page.Months = 0;
   eng.RecalcPage();

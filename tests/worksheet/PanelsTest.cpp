@@ -342,7 +342,8 @@ TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
       // Method 1: 9500 / 36 + 21500 x .0025 = 263.89 + 53.75 = 317.64; x 1.06 = 336.70.
       {"method 1",
        [](Engine& e) { e.page.LType = 1; },
-       {{7, "$21,500.00"}, {8, ".002500"}, {9, "$53.75"}, {12, "$317.64"}, {14, "$19.06"}, {15, "$336.70"}},
+       {{7, "$21,500.00"}, {8, ".002500"}, {9, "$53.75"}, {12, "$317.64"}, {14, "$19.06"}, {15, "$336.70"},
+        {17, "36.00 x $53.75 = $1,935.00"}},
        {{7, "Cap Cost Only:"}},
        ""},
       // Method 2: 21500 x .03 - 12000 x .025 = 645.00 - 300.00 = 345.00, of which 263.89
@@ -354,7 +355,7 @@ TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
          e.page.Factor2 = 0.025;
        },
        {{4, "$263.89"}, {7, "$645.00"}, {8, "$300.00"}, {9, "$81.11"}, {12, "$345.00"}, {14, "$20.70"},
-        {15, "$365.70"}},
+        {15, "$365.70"}, {17, "36.00 x $81.11 = $2,920.00"}},  // 36 x 345 - 9500
        {{7, "Cap Cost x .030000:"}, {8, "Less Residual x .025000:"}},
        ""},
   };
@@ -370,8 +371,9 @@ TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
     for (const auto& [k, text] : c.descrips) EXPECT_EQ(Descrip(k), text) << "lblDescrip " << k;
     EXPECT_EQ(qv->lblLuxuryValue->isVisibleTo(qv->Picture3), !c.luxury.empty());
     if (!c.luxury.empty()) EXPECT_EQ(Text(qv->lblLuxuryValue), c.luxury);
-    // The main window's "Monthly Payment w/Tax", to the cent.
+    // The main window's "Monthly Payment w/Tax", to the cent, and its "Total Rent" box.
     EXPECT_EQ(Value(15), Text(qv->lblPayment[1]));
+    EXPECT_EQ(Value(17).substr(Value(17).rfind(' ') + 1), Text(qv->Text3[10]));
     // The lines add up: depreciation, rent and luxury tax to the base; base, fee and tax to
     // the payment.
     const double luxury = c.luxury.empty() ? 0 : ParseAmountText(c.luxury);
