@@ -209,13 +209,7 @@ bool SaveWorksheetWindows(qv::Engine& eng, qv::QV& main, const QString& folder) 
   main.Command5_Click(0);
   // A luxury car: its luxury tax is repaid without rent charge, on a line of its own.
   const qv::PageInputs sample = eng.SnapshotInputs();
-  eng.page.BaseInv = 52000;
-  eng.page.BaseMSRP = 58000;
-  eng.page.Dest = 1000;
-  eng.page.Margin = 3000;
-  eng.page.Months = 39;
-  eng.page.Residual = 30000;
-  eng.page.Factor = 0.0018;
+  qv::sample::SetLuxuryCarFields(eng.page);
   eng.RecalcPage();
   main.Command5_Click(0);
   ok = Save(main, folder, "QV-7-Payment-Panel-Luxury") && ok;

@@ -40,6 +40,22 @@ inline void SetCommonDealFields(PageRecord& p) {
   p.DaysToFirstPayment = 30;
 }
 
+// The luxury car of the "Home" tax setting, worked by hand: invoice 52000 + destination 1000
+// + margin 3000 = price 56000, 20000 above the 36000 threshold, so a luxury tax of 6 % of it
+// (1200), capitalised and repaid without rent charge: cap cost 57200; 39 months, residual
+// 30000, factor .0018. Depreciation 26000 / 39 = 666.67, rent (56000 + 30000) x .0018 =
+// 154.80, luxury tax 1200 / 39 = 30.77: 852.2359 before tax, 903.37 with 6 %. The other
+// fields stay as they are.
+inline void SetLuxuryCarFields(PageRecord& p) {
+  p.BaseInv = 52000;
+  p.BaseMSRP = 58000;
+  p.Dest = 1000;
+  p.Margin = 3000;
+  p.Months = 39;
+  p.Residual = 30000;
+  p.Factor = 0.0018;
+}
+
 // The vehicle of the sample guide (data-src/guide) that the screens show: vehicle line 1 of
 // the car guide, "2000 Tarvic Solvane", type "4dr Sedan Plus" under the heading "Sedans"
 // (invoice 17301, MSRP 18995, destination 485), with its residual line TARVIC

@@ -150,13 +150,7 @@ TEST_F(LeaseTest, LuxuryTaxWithoutRentCharge) {
 // without rent charge: cap cost 57200, 39 months, residual 30000, factor .0018.
 void SetLuxuryCar(Engine& e) {
   test::SetUpCommonPage(e);
-  e.page.BaseInv = 52000;
-  e.page.BaseMSRP = 58000;
-  e.page.Dest = 1000;
-  e.page.Margin = 3000;
-  e.page.Months = 39;
-  e.page.Residual = 30000;
-  e.page.Factor = 0.0018;
+  qv::sample::SetLuxuryCarFields(e.page);
 }
 
 // The payment is recorded in the parts CalcLease made it of, and the lines a breakdown shows

@@ -231,13 +231,7 @@ TEST(ReportFieldsCommonPage, PaymentLinesAreThePagesOwnPayment) {
       // 26000 / 39 = 666.67, 86000 x .0018 = 154.80, 1200 / 39 = 30.77; 852.24; 903.37.
       {"luxury car",
        [](Engine& e) {
-         e.page.BaseInv = 52000;
-         e.page.BaseMSRP = 58000;
-         e.page.Dest = 1000;
-         e.page.Margin = 3000;
-         e.page.Months = 39;
-         e.page.Residual = 30000;
-         e.page.Factor = 0.0018;
+         qv::sample::SetLuxuryCarFields(e.page);
        },
        "$666.67", "$154.80", "$30.77", "$852.24", "$51.13", "$903.37"},
       // 263.89 + 21500 x .0025 = 53.75; 317.64; 336.70.

@@ -330,13 +330,7 @@ TEST(ShippedTemplates, ThePaymentLinesAddUpToThePaymentPrinted) {
   test::SampleDeal d;
   d.e.OptionList.ClearAll();
   d.e.OptionList.SetMaxRow(1);
-  d.e.page.BaseInv = 52000;
-  d.e.page.BaseMSRP = 58000;
-  d.e.page.Dest = 1000;
-  d.e.page.Margin = 3000;
-  d.e.page.Months = 39;
-  d.e.page.Residual = 30000;
-  d.e.page.Factor = 0.0018;
+  qv::sample::SetLuxuryCarFields(d.e.page);
   d.e.RecalcPage();
   std::string tmpl = (fs::temp_directory_path() / "qv-pmtlines-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);

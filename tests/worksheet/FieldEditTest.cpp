@@ -158,12 +158,7 @@ TEST_F(FieldEditTest, AprBoxSolvesTheFactor) {
 // box shows what was typed.
 TEST_F(FieldEditTest, RentChargeSolvesTheFactorOnTheCapThatEarnsRent) {
   ASSERT_NE(eng.tax.NoInterestOnLuxuryTax, 0);
-  eng.page.BaseInv = 52000;
-  eng.page.BaseMSRP = 58000;
-  eng.page.Dest = 1000;
-  eng.page.Margin = 3000;
-  eng.page.Months = 39;
-  eng.page.Residual = 30000;
+  qv::sample::SetLuxuryCarFields(eng.page);
   eng.page.Factor = 0.002;
   eng.RecalcPage();
   ASSERT_NEAR(eng.items.LuxuryTax.Cap, 1200, 1e-3);  // a single-precision rate

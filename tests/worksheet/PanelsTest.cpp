@@ -297,13 +297,7 @@ TEST_F(PanelsTest, PaymentBreakdownShowsHowThePaymentIsBuilt) {
 // months, residual 30000, factor .0018).
 TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
   auto luxuryCar = [](Engine& e) {
-    e.page.BaseInv = 52000;
-    e.page.BaseMSRP = 58000;
-    e.page.Dest = 1000;
-    e.page.Margin = 3000;
-    e.page.Months = 39;
-    e.page.Residual = 30000;
-    e.page.Factor = 0.0018;
+    qv::sample::SetLuxuryCarFields(e.page);
   };
   struct Case {
     const char* what;
