@@ -389,10 +389,12 @@ void TaxSet::SelectCurrentName() {
       Combo1->setCurrentIndex(0);
     }
     settingList_ = 0;
+    TaxSettingEntry entry(eng);
     eng.tax.TaxSetName = ListText();
     std::string error;
     if (!eng.LoadTaxSet(&error))
       ui::GetPrompt().MsgBox(error, ui::Buttons::OK, ui::Icon::Exclamation, std::string(kTitle));
+    entry.Accept(std::string(kTitle));
     FillTaxSetForm();
   }
   // With no setting at all the list stays empty and shows the current name; Add is offered.
@@ -410,10 +412,27 @@ void TaxSet::ReportSaveFailure(const std::string& error) {
   ui::GetPrompt().MsgBox(error, ui::Buttons::OK, ui::Icon::Exclamation, std::string(kTitle));
 }
 
-void TaxSet::SaveShownSetting() {
+bool TaxSet::SaveShownSetting() {
+  TaxSettingEntry entry(eng);
   ReadTaxSetForm();
+  if (!entry.Accept(std::string(kTitle))) {
+    FillTaxSetForm();  // the form shows the setting as it stays
+    return false;
+  }
   std::string error;
   if (!eng.SaveTaxSet(&error)) ReportSaveFailure(error);
+  return true;
+}
+
+void TaxSet::ShowCurrentName() {
+  settingList_ = -1;
+  {
+    QSignalBlocker block(Combo1);
+    const int found = Combo1->findText(Q(eng.tax.TaxSetName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0) Combo1->setCurrentIndex(found);
+  }
+  settingList_ = 0;
+  SetListText(eng.tax.TaxSetName);
 }
 
 void TaxSet::Form_Unload() {
@@ -421,8 +440,10 @@ void TaxSet::Form_Unload() {
   // drops it (as leaving the list does), so the current name, the settings file and the
   // settings list stay one setting that exists.
   if (ListText() != eng.tax.TaxSetName) SetListText(eng.tax.TaxSetName);
-  owner.WriteConfigFile();
+  // The setting shown is checked before the settings file names it; refused, the setting
+  // stays as it was before the edits.
   SaveShownSetting();
+  owner.WriteConfigFile();
   eng.RecalcPage();
   // The main window's lists take part only while it is not itself being taken down.
   if (!owner.OwnerAlive()) return;
@@ -436,10 +457,20 @@ void TaxSet::Form_Unload() {
 
 void TaxSet::Combo1_Click() {
   if (settingList_) return;
-  SaveShownSetting();  // the edits go to the setting that was current
+  // The edits go to the setting that was current. Either that setting with its edits or the
+  // one chosen, refused for the worksheet, leaves the setting that was current shown.
+  if (!SaveShownSetting()) {
+    ShowCurrentName();
+    return;
+  }
+  TaxSettingEntry entry(eng);
   eng.tax.TaxSetName = ListText();
   std::string error, notice;
   if (!eng.LoadTaxSet(&error, &notice)) ReportSaveFailure(error);
+  if (!entry.Accept(std::string(kTitle))) {
+    ShowCurrentName();
+    return;
+  }
   if (!notice.empty()) ui::GetPrompt().MsgBox(notice, ui::Buttons::OK, ui::Icon::Exclamation, std::string(kTitle));
   FillTaxSetForm();
 }
@@ -481,8 +512,14 @@ void TaxSet::Command1_Click(int Index) {
       }
       // The setting shown keeps its edits, as when switching to another (a name that is no
       // setting of the file, as in a file without settings, is not made one here).
-      if (Combo1->findText(Q(eng.tax.TaxSetName), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-        SaveShownSetting();
+      if (Combo1->findText(Q(eng.tax.TaxSetName), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0 &&
+          !SaveShownSetting())
+        return;
+      // The new setting's values become the current setting: they too are checked.
+      TaxSettingEntry entry(eng);
+      eng.tax.TaxSetName = name;
+      eng.SetDefaultTaxSet();
+      if (!entry.Accept(std::string(kTitle))) return;
       settingList_ = -1;
       {
         QSignalBlocker block(Combo1);
@@ -491,8 +528,6 @@ void TaxSet::Command1_Click(int Index) {
       }
       settingList_ = 0;
       Combo1->setFocus(Qt::OtherFocusReason);
-      eng.tax.TaxSetName = name;
-      eng.SetDefaultTaxSet();
       FillTaxSetForm();
       return;
     }
@@ -503,13 +538,19 @@ void TaxSet::Command1_Click(int Index) {
         return;
       }
       if (prompt.MsgBox("Delete tax setting: " + name + "?", ui::Buttons::OKCancel) != ui::Answer::OK) return;
+      // "Default" becomes current: it is checked before anything is deleted.
+      TaxSettingEntry entry(eng);
+      eng.tax.TaxSetName = "Default";
       std::string error;
+      const bool loaded = eng.LoadTaxSet(&error);
+      if (!entry.Accept(std::string(kTitle))) return;
+      const std::string loadError = error;
       if (!eng.DeleteTaxSet(name, &error)) {
+        entry.Restore();
         ReportSaveFailure(error);
         return;
       }
-      eng.tax.TaxSetName = "Default";
-      if (!eng.LoadTaxSet(&error)) ReportSaveFailure(error);
+      if (!loaded) ReportSaveFailure(loadError);
       Form_Load();
       return;
     }

@@ -15,6 +15,12 @@
 // without a comma are no settings: they are not listed and are kept as they are when a
 // setting is deleted. A file with no setting still opens the window, with Add offered.
 //
+// Whatever the window makes the current setting (the form's values when they are saved, on
+// a switch, Add or closing; the setting switched to; a new setting's values; "Default" after
+// a delete) is refused with "That value is too large for this deal." when some page of the
+// worksheet would calculate past the deal limit under it: the setting that was current
+// stays, in memory and in the files, and the window shows it.
+//
 // Entry point for openers (the main window's menu item and double-clicks):
 //   TaxSet::ShowModalAndWait(owner);  // shows it modally, returns once it closed and unloaded
 #include <array>
@@ -106,8 +112,12 @@ class TaxSet : public ui::QvDialog {
   // name is not listed.
   void SelectCurrentName();
   void SetListText(const std::string& text);
-  // Saves the setting shown (its edits) under the current name.
-  void SaveShownSetting();
+  // Saves the setting shown (its edits) under the current name. False (after the message)
+  // when some page of the worksheet would calculate past the deal limit under it: the
+  // setting and the file stay as they were and the form shows the setting.
+  bool SaveShownSetting();
+  // Shows the current name in the list, selecting its entry when it has one.
+  void ShowCurrentName();
   void Finish();
   void ReportSaveFailure(const std::string& error);
 

@@ -421,4 +421,12 @@ bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program
   return fits;
 }
 
+bool WorksheetHoldsDealValues(Engine& program, std::string& why) {
+  program.SavePageItems();
+  program.SavePageFields();
+  // The workbook is lent to the check and given back; the setting is read from `program`
+  // before it is.
+  return HoldsDealValues(program.WKS, why, &program);
+}
+
 }  // namespace qv

@@ -50,6 +50,14 @@ bool IsStoredDealValue(double v, StoredForm form);
 // made).
 bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program = nullptr);
 
+// True when the worksheet of `program` would be saved into a file that opens again under its
+// tax setting as it now stands: every page, the current one as it stands and every stored
+// one, holds values a deal can have once calculated with that setting (HoldsDealValues). The
+// current page is stored into the workbook first, as a save stores it; its inputs and
+// results are not touched. A change of the tax setting asks it before it is taken, since the
+// reader calculates every page with the program's setting.
+bool WorksheetHoldsDealValues(Engine& program, std::string& why);
+
 // Fills a page's option grid from the rows `rows` of sheet "Options" `options`: name,
 // invoice, MSRP and the link back to the row; a page without options gets one empty row.
 void FillOptionList(grid::Sheet& list, const grid::Sheet& options, const std::vector<int>& rows);

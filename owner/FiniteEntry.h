@@ -20,6 +20,7 @@
 
 #include "engine/Engine.h"
 #include "engine/NumText.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 #include "platform/ui/Prompt.h"
 
@@ -115,6 +116,46 @@ class FiniteEntry {
   const PageResults results_;
   const Engine::SettledCycle cycle_;
   const int16_t modified_;
+};
+
+// A change of the current tax setting (its rates, methods and limits, the "also tax" flags
+// of the items), by the main window's tax-rate box or tax-setting list or by the tax
+// settings window. The reader of a worksheet calculates every page with the program's tax
+// setting, so a setting under which some page would hold a value no deal can have (a first
+// payment or a tax of $100,000,000) would make the next save a file that does not open.
+//
+// Make one just before the change, apply the change to the engine's setting, and ask
+// Accept before anything is written (the tax-settings file, the settings file) or
+// recalculated. On refusal the setting and the flags are as they were, the message is
+// shown, and the caller puts its box or list back; the page and its results are untouched
+// either way.
+class TaxSettingEntry {
+ public:
+  explicit TaxSettingEntry(Engine& e) : eng_(e), tax_(e.tax), items_(e.items) {}
+  TaxSettingEntry(const TaxSettingEntry&) = delete;
+  TaxSettingEntry& operator=(const TaxSettingEntry&) = delete;
+
+  // True when every page of the worksheet fits the setting as it now stands
+  // (WorksheetHoldsDealValues). Otherwise the setting is put back and the message shown.
+  bool Accept(const ui::Title& title = std::nullopt) {
+    std::string why;
+    if (WorksheetHoldsDealValues(eng_, why)) return true;
+    Restore();
+    ui::GetPrompt().MsgBox(kEntryTooLargeMessage, ui::Buttons::OK, ui::Icon::Exclamation, title);
+    return false;
+  }
+
+  // The setting as it was when the entry was made.
+  void Restore() {
+    eng_.tax = tax_;
+    // Only the flags changed since the entry was made: the items are as they were.
+    eng_.items = items_;
+  }
+
+ private:
+  Engine& eng_;
+  const TaxSetting tax_;
+  const PageItems items_;
 };
 
 }  // namespace qv

@@ -372,8 +372,15 @@ void QV::Text5_LostFocus(int Index) {
                            ui::Buttons::OK, ui::Icon::Exclamation);
     return;
   }
+  // A rate under which some page of the worksheet would calculate past the deal limit is
+  // refused like a deal entry, before the settings or the tax setting are written.
+  TaxSettingEntry entry(eng);
   eng.tax.LeaseTaxRate = static_cast<float>(v);
   eng.tax.BuyTaxRate = static_cast<float>(v);
+  if (!entry.Accept()) {
+    box->setText(Q(Shared().GotFocusText));
+    return;
+  }
   eng.SkipItemReload = -1;
   WriteConfigFile();
   std::string error;

@@ -7,7 +7,9 @@
 #include <QTabBar>
 
 #include "engine/Engine.h"
+#include "owner/FiniteEntry.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Window.h"
 #include "worksheet/QV.h"
 
@@ -92,9 +94,17 @@ void QV::Text1_LostFocus() {
 }
 
 void QV::Combo1_Click() {
+  // A setting under which some page of the worksheet would calculate past the deal limit is
+  // refused like a deal entry: the setting that was current stays, and the list shows it.
+  TaxSettingEntry entry(eng);
   eng.tax.TaxSetName = Combo1->currentText().toStdString();
   std::string error, notice;
   if (!eng.LoadTaxSet(&error, &notice)) ui::GetPrompt().MsgBox(error, ui::Buttons::OK, ui::Icon::Exclamation);
+  if (!entry.Accept()) {
+    QSignalBlocker block(Combo1);
+    Combo1->setCurrentIndex(Combo1->findText(Q(eng.tax.TaxSetName), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    return;
+  }
   ShowTaxSetNotice(notice);
   eng.RecalcPage();
 }
