@@ -109,4 +109,21 @@ void BM_HoldsDealValues(benchmark::State& state) {
 }
 BENCHMARK(BM_HoldsDealValues)->ArgName("pages")->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
+// The check a change of the tax setting makes (WorksheetHoldsDealValues): the current page
+// stored, then every page of 1,000 and of 32,767 calculated with the setting.
+void BM_WorksheetHoldsDealValues(benchmark::State& state) {
+  qv::Engine e;
+  qv::sample::SetUpCommonPage(e);
+  const int pages = static_cast<int>(state.range(0));
+  for (int n = pages; n >= 1; --n) {
+    e.CurrentPage = static_cast<int16_t>(n);
+    e.StorePage();
+  }
+  std::string why;
+  for (auto _ : state) {
+    if (!qv::WorksheetHoldsDealValues(e, why)) state.SkipWithError(why.c_str());
+  }
+}
+BENCHMARK(BM_WorksheetHoldsDealValues)->ArgName("pages")->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();
