@@ -367,9 +367,17 @@ void StartUps2::StartUpsSheet_RightDblClick(int row, int col) {
 
 void StartUps2::StartUpsSheet_ObjValueChanged(int /*id*/) {
   const grid::Sheet& s = eng.StartUpsSheet;
+  // The "also tax" flags are the tax setting's, for every page: a flag under which some page
+  // would calculate past the deal limit is refused, and the boxes show the flags again.
+  TaxSettingEntry entry(eng);
   for (int row = kFirstItemRow; row <= kLastItemRow; ++row) {
     const int box = StartUpCheckBoxId(row);
     if (box != 0) eng.ItemOfRow(row)->AlsoTax = s.ObjValue(box) != 0 ? 1 : 0;
+  }
+  if (!entry.Accept()) {
+    eng.ShowTaxableChecks();
+    refresh();
+    return;
   }
   eng.RecalcPage();
   TaxSettingChanged = -1;

@@ -1,10 +1,12 @@
 // The tax settings window refuses to make current a setting under which the page would
 // calculate past the deal limit (see tests/worksheet/TaxLimitFixture.h for the figures): its
 // edits on closing, a switch to another setting, a new setting's values. The setting that
-// was current stays, in memory, in the tax-settings file and in the settings file.
+// was current stays, in memory, in the tax-settings file and in the settings file. The
+// start-up costs window's "also tax" boxes, flags of the setting, are refused the same way.
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "dialogs/StartUps2.h"
 #include "dialogs/TaxSet.h"
 #include "owner/FiniteEntry.h"
 #include "tests/dialogs/DealInputsFixture.h"
@@ -112,6 +114,43 @@ TEST_F(TaxSetLimitTest, ANewSettingPastTheLimitIsNotAdded) {
   EXPECT_EQ(w.ListText(), "Home");
   Close(w);
   ExpectHomeStays();
+  EXPECT_TRUE(prompt.Exhausted());
+}
+
+// A setting that taxes leases at 100 % and the other fee too: two cash fees of 60,000,000
+// are taxed 60,000,000 (the other fee's), within the limit; ticking the acquisition fee too
+// would make the tax on the fees 120,000,000.
+class AlsoTaxLimitTest : public DealInputsTest {
+ protected:
+  void TearDown() override {
+    windows.Unload<StartUps2>();
+    DealInputsTest::TearDown();
+  }
+};
+
+TEST_F(AlsoTaxLimitTest, AnAlsoTaxBoxThatTakesTheFeesTaxPastTheLimitIsRefused) {
+  WriteFile(folder + "Taxset.txt",
+            kTaxSetHeader + "\r\nFull,100,0,1,1,0,0,0,0,0,1,0,0,0,1,0,1,6,0,0,1,0,1,36000,1,0,0\r\n");
+  qv->FillTaxSetList();
+  qv->ChooseTaxSet("Full");
+  constexpr int kAcquisitionRow = 12, kOtherRow = 15, kAcquisitionBox = 10;
+  StartUps2& w = windows.Get<StartUps2>();
+  w.Form_Activate();
+  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 3, "60000000");
+  TypeInCell(w.StartUpsSheet, kOtherRow, 3, "60000000");
+  EXPECT_TRUE(prompt.MessageTexts().empty());
+  ASSERT_EQ(eng.items.Acquisition.Cash, 60000000);
+  EXPECT_EQ(eng.items.STaxOnFeesTaxes.Cash, 60000000);
+  const PageInputs before = eng.SnapshotInputs();
+  const double cash = eng.res.LCashReqd;
+  prompt.Answer(ui::Answer::OK);
+  w.StartUpsSheet->toggleObj(kAcquisitionBox);
+  EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{kEntryTooLargeMessage});
+  EXPECT_EQ(eng.items.Acquisition.AlsoTax, 0);
+  EXPECT_EQ(eng.StartUpsSheet.ObjValue(kAcquisitionBox), 0);
+  EXPECT_TRUE(eng.SnapshotInputs() == before);
+  EXPECT_EQ(eng.res.LCashReqd, cash);
+  EXPECT_EQ(w.TaxSettingChanged, 0);
   EXPECT_TRUE(prompt.Exhausted());
 }
 
