@@ -396,7 +396,7 @@ class Engine {
   static bool IsFinite(const PageInputs& in);
   // What keeps a page's inputs from being a deal: an amount, rate or count that is not a
   // finite number smaller than kMaxDealAmount in size, as it is and as the worksheet stores
-  // it (IsStoredDealValue: an item part of 99999999.9996 is written as 100000000), is
+  // it (IsStoredDealValue: a start-up item amount of 99999999.9996 is written as 100000000), is
   // TooLarge; a term in months below 0 is NegativeTerm. The one rule for what is typed and
   // for what the files hold, so that every page a worksheet holds is saved into a file that
   // opens again.

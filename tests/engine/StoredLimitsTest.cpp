@@ -33,12 +33,12 @@ TEST(StoredLimits, AValueIsCheckedAsItsCellStoresIt) {
       // Written as "100000000." in three decimals.
       {"trade allowance 99999999.9996", trade, 99999999.9996, false},
       {"trade payoff -99999999.9996", payoff, -99999999.9996, false},
-      {"item part 99999999.9999", itemCap, 99999999.9999, false},
-      {"item part -99999999.9995", itemCash, -99999999.9995, false},
+      {"start-up item amount 99999999.9999", itemCap, 99999999.9999, false},
+      {"start-up item amount -99999999.9995", itemCash, -99999999.9995, false},
       // Written as "99999999.99." and "99999999.996".
       {"trade allowance 99999999.99", trade, 99999999.99, true},
       {"trade allowance 99999999.996", trade, 99999999.996, true},
-      {"item part -99999999.999", itemCash, -99999999.999, true},
+      {"start-up item amount -99999999.999", itemCash, -99999999.999, true},
       // Fifteen significant digits: 99999999.99999999 is written as 100000000.
       {"adjustment 99999999.99999999", adjustment, 99999999.99999999, false},
       {"fee -99999999.99999999", fee, -99999999.99999999, false},
