@@ -20,6 +20,7 @@
 #include "engine/PageStore.h"
 #include "platform/grid/Workbook.h"
 #include "reports/CustomerList.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -94,21 +95,13 @@ std::string Body(const std::string& sheet) {
 
 class ReadBoundsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qv-readbounds-XXXXXX").string();
-    folder_ = std::string(::mkdtemp(tmpl.data())) + "/";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_ + name;
-    std::ofstream(path, std::ios::binary) << text;
+    folder_.Write(name, text);
+    const std::string path = folder_.File(name);
     EXPECT_GE(fs::file_size(path), 1u << 20) << name;  // the structure, not the workbook, is large
     return path;
   }
-  std::string folder_;
+  qv::testing_support::TempFolder folder_{"qv-readbounds"};
 };
 
 TEST_F(ReadBoundsTest, AWorksheetReadTakesLittleHeapWhateverItsStructure) {
