@@ -39,7 +39,7 @@ void QV::Text3_KeyDown(int Index, int KeyCode, int Shift) {
   if (KeyCode == 33 || KeyCode == 34) {
     // The page is stored before the step: take what is typed in the box first.
     CommitFieldEdit();
-    eng.PageUpDown(KeyCode);
+    PageUpDown(KeyCode);
   }
 }
 
