@@ -61,6 +61,12 @@ void ForceCap::Build() {
 
 void ForceCap::Form_Load() { Text1->setText(QString::fromStdString(Format(eng.res.CapCost, "$#,###.00;; "))); }
 
+void ForceCap::PageChanged(const PageChange&) {
+  if (finished_) return;
+  Form_Load();
+  if (Text1->hasFocus()) Text1->selectAll();
+}
+
 void ForceCap::Text1_GotFocus() { Text1->selectAll(); }
 
 void ForceCap::Text1_KeyPress(int& KeyAscii) {
