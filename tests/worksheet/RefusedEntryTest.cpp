@@ -56,6 +56,17 @@ TEST_F(RefusedEntryTest, ARefusedEntryShowsItsOwnValueAgain) {
       {7, "1e308", kEntryTooLargeMessage},
       {6, "-12", kNegativeTermMessage},
       {12, "1e-999x", "\"1e-999x\" is not a number."},
+      // What no deal has: a negative residual (in dollars, in parentheses or as a percentage
+      // of the MSRP, which then asks for no residual basis), money factor, base invoice or
+      // MSRP (whose new residual is not offered either).
+      {7, "-5", "A residual cannot be negative."},
+      {7, "(100)", "A residual cannot be negative."},
+      {7, "-55%", "A residual cannot be negative."},
+      {9, "-5", "A money factor cannot be negative."},
+      {9, "(100)", "A money factor cannot be negative."},
+      {9, "-.001", "A money factor cannot be negative."},
+      {0, "-5", "A base invoice cannot be negative."},
+      {1, "-5", "An MSRP cannot be negative."},
   };
   for (const BadEntry& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + " " + c.typed);
@@ -148,6 +159,31 @@ TEST_F(RefusedEntryTest, TheShapesOfTypedAmountsStillRead) {
     TypeAndTab(qv->Text3[14], typed);
     EXPECT_DOUBLE_EQ(eng.page.LoanRate, 0.09);
   }
+}
+
+// A price under invoice is a deal: a negative margin is taken. The cap reduction is taken as
+// its size, and the box shows the value taken. A page that already holds a negative residual
+// (a worksheet written before such entries were refused opens as it was) still takes entries
+// in its other boxes.
+TEST_F(RefusedEntryTest, WhatIsTakenOfANegativeEntryIsShown) {
+  active.ClearAsked();
+  TypeAndTab(qv->Text3[4], "-300");
+  EXPECT_DOUBLE_EQ(eng.page.Margin, -300);
+  EXPECT_EQ(Text(qv->Text3[4]), "-$300.00");
+  TypeAndTab(qv->Text3[5], "-2000");
+  EXPECT_DOUBLE_EQ(eng.page.CapRd, 2000);
+  EXPECT_EQ(Text(qv->Text3[5]), "$2,000.00");
+  TypeAndTab(qv->Text3[5], "(2500)");
+  EXPECT_DOUBLE_EQ(eng.page.CapRd, 2500);
+  EXPECT_EQ(Text(qv->Text3[5]), "$2,500.00");
+  EXPECT_TRUE(active.MessageTexts().empty());
+
+  eng.page.Residual = -1000;
+  eng.RecalcPage();
+  TypeAndTab(qv->Text3[4], "1500");
+  EXPECT_TRUE(active.MessageTexts().empty());
+  EXPECT_DOUBLE_EQ(eng.page.Margin, 1500);
+  EXPECT_DOUBLE_EQ(eng.page.Residual, -1000);
 }
 
 TEST_F(RefusedEntryTest, ANegativeLoanTermIsRefused) {
