@@ -21,6 +21,15 @@ namespace qv {
 
 namespace {
 
+// The value of a box: what the entry rule reads (a number too large for a double is an
+// infinity, which the deal's limits refuse, never 0), or by the parser's rule a text that
+// is not one number.
+double BoxValue(const QLineEdit* box) {
+  const std::string text = box->text().toStdString();
+  double v = 0;
+  return ReadAmountText(text, v) ? v : ParseAmountText(text);
+}
+
 QLabel* Figure(QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -87,8 +96,8 @@ void AdjRes::Form_Load() {
 }
 
 void AdjRes::CalcAdjustment() {
-  miles_ = ParseAmountText(txtAdditionalMiles->text().toStdString());
-  double cents = ParseAmountText(txtCentsPerMile->text().toStdString());
+  miles_ = BoxValue(txtAdditionalMiles);
+  double cents = BoxValue(txtCentsPerMile);
   // A price typed in dollars (0.15) is taken as cents (15).
   if (cents < 1) cents = cents * 100;
   const double adjustment = cents * miles_ / 100;
@@ -108,7 +117,15 @@ void AdjRes::Box_GotFocus(QLineEdit* box) { focusText_ = S(box->text()); }
 
 void AdjRes::Box_LostFocus(QLineEdit* box) {
   double typed = 0;
-  if (S(box->text()) != focusText_ && !ReadEntryAmount(S(box->text()), typed)) {
+  const bool changed = S(box->text()) != focusText_;
+  if (changed && !ReadEntryAmount(S(box->text()), typed)) {
+    box->setText(Q(focusText_));
+    CalcAdjustment();
+    return;
+  }
+  // A number no deal can hold (such as "1e400") is refused before it is worked with.
+  if (changed && !IsDealValue(typed)) {
+    ui::GetPrompt().MsgBox(kEntryTooLargeMessage, ui::Buttons::OK, ui::Icon::Exclamation);
     box->setText(Q(focusText_));
     CalcAdjustment();
     return;
@@ -137,6 +154,10 @@ void AdjRes::Command1_Click(int Index) {
   if (Index == 0) {
     // What is typed counts, even when the box still has the focus.
     CalcAdjustment();
+    if (!IsDealValue(BoxValue(txtAdditionalMiles)) || !IsDealValue(BoxValue(txtCentsPerMile))) {
+      ui::GetPrompt().MsgBox(kEntryTooLargeMessage, ui::Buttons::OK, ui::Icon::Exclamation);
+      return;
+    }
     const double miles = RoundHalfEven(static_cast<double>(eng.page.AllowedMiles) + miles_);
     if (miles < -2147483648.0 || miles > 2147483647.0) {
       ui::GetPrompt().MsgBox(StrNum(miles_) + " is not a valid number of miles.");

@@ -313,8 +313,14 @@ void ForcePmt::Text1_LostFocus() {
     ui::TakeBackRefusedEntry(Text1, focusText_, isVisible());
     return;
   }
-  if (value < 0) {
-    ui::GetPrompt().MsgBox(kNegativePaymentMessage, ui::Buttons::OK, ui::Icon::Exclamation);
+  // An empty box, a payment no deal has (negative, or too large to hold): a message, and
+  // nothing is solved.
+  const char* refused = Trim(S(Text1->text())).empty() ? kNoPaymentMessage
+                        : !IsDealValue(value)          ? kEntryTooLargeMessage
+                        : value < 0                    ? kNegativePaymentMessage
+                                                       : nullptr;
+  if (refused) {
+    ui::GetPrompt().MsgBox(refused, ui::Buttons::OK, ui::Icon::Exclamation);
     ui::TakeBackRefusedEntry(Text1, focusText_, isVisible());
     return;
   }
