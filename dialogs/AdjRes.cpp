@@ -14,6 +14,7 @@
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/QtText.h"
 
@@ -34,7 +35,7 @@ QLabel* Figure(QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setMinimumWidth(100);
+  l->setMinimumWidth(ui::AmountWidth(l->font(), 12));
   l->setContentsMargins(4, 0, 4, 0);
   return l;
 }
@@ -58,6 +59,7 @@ void AdjRes::Build() {
   txtAdditionalMiles = new QLineEdit(this);
   txtCentsPerMile = new QLineEdit(this);
   for (QLineEdit* e : {txtAdditionalMiles, txtCentsPerMile}) {
+    e->setMinimumWidth(ui::AmountWidth(e->font(), 14));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->installEventFilter(this);
   }

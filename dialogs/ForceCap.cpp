@@ -16,6 +16,7 @@
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
+#include "platform/ui/FitText.h"
 
 namespace qv {
 
@@ -33,6 +34,7 @@ void ForceCap::Build() {
   Label1 = new QLabel("Enter Desired Cap Cost:", this);
   Text1 = new QLineEdit(this);
   Text1->setObjectName("Text1");
+  Text1->setMinimumWidth(ui::AmountWidth(Text1->font(), 14));
   Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Text1->installEventFilter(this);
   auto* row = new QHBoxLayout;

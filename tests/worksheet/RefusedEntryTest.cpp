@@ -198,6 +198,41 @@ TEST_F(RefusedEntryTest, ANegativeLoanTermIsRefused) {
   EXPECT_TRUE(eng.SnapshotInputs() == before);
 }
 
+// The widest amounts a deal holds (every amount below $100,000,000, a negative margin, the
+// sums of them) show whole in every deal field and every figure of the four views, in
+// their own font: no "$" scrolled out of view, no figure cut with "...".
+TEST_F(RefusedEntryTest, TheWidestAmountsShowWhole) {
+  active.Answer(ui::Answer::OK);  // keep the residual at its percentage of the new MSRP?
+  active.Answer(ui::Answer::OK);
+  active.Answer(ui::Answer::OK);
+  for (int box : {0, 1, 2}) TypeAndTab(qv->Text3[box], "99,999,999.99");
+  TypeAndTab(qv->Text3[4], "(99,999,999.99)");
+  TypeAndTab(qv->Text3[7], "99,999,999.99");
+  TypeAndTab(qv->Text3[5], "99,999,999.99");
+  ASSERT_DOUBLE_EQ(eng.page.Margin, -99999999.99);
+  ASSERT_DOUBLE_EQ(eng.page.Residual, 99999999.99);
+  for (int view = 1; view <= 4; ++view) {
+    SCOPED_TRACE(view);
+    qv->SelectTab(view);
+    QApplication::processEvents();
+    for (QLineEdit* box : qv->Text3) {
+      if (!box || !box->isVisibleTo(qv.get()) || box->hasFocus()) continue;
+      const int room = box->contentsRect().width() - 8;
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room) << box->objectName().toStdString() << " "
+                                                                        << Text(box);
+      EXPECT_EQ(box->font(), qv->font()) << "shown in the box's own font";
+    }
+    for (QLabel* figure : qv->findChildren<QLabel*>()) {
+      if (figure->frameShape() != QFrame::Panel || !figure->isVisibleTo(qv.get()) || figure->text().isEmpty())
+        continue;
+      EXPECT_LE(figure->fontMetrics().horizontalAdvance(figure->text()), figure->contentsRect().width())
+          << figure->objectName().toStdString() << " " << Text(figure);
+    }
+  }
+  EXPECT_EQ(Text(qv->Text3[4]), "-$99,999,999.99");
+  EXPECT_EQ(Text(qv->lblTotals[1]), "$199,999,999.98");
+}
+
 // Long texts and the largest amounts a deal takes leave the window as wide as it was.
 TEST_F(RefusedEntryTest, NoTextWidensTheWindow) {
   qv->resize(1000, 760);
