@@ -14,6 +14,7 @@
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/QtText.h"
 
@@ -21,11 +22,20 @@ namespace qv {
 
 namespace {
 
+// The value of a box: what the entry rule reads (a number too large for a double is an
+// infinity, which the deal's limits refuse, never 0), or by the parser's rule a text that
+// is not one number.
+double BoxValue(const QLineEdit* box) {
+  const std::string text = box->text().toStdString();
+  double v = 0;
+  return ReadAmountText(text, v) ? v : ParseAmountText(text);
+}
+
 QLabel* Figure(QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setMinimumWidth(100);
+  l->setMinimumWidth(ui::AmountWidth(l->font(), 12));
   l->setContentsMargins(4, 0, 4, 0);
   return l;
 }
@@ -49,6 +59,7 @@ void AdjRes::Build() {
   txtAdditionalMiles = new QLineEdit(this);
   txtCentsPerMile = new QLineEdit(this);
   for (QLineEdit* e : {txtAdditionalMiles, txtCentsPerMile}) {
+    e->setMinimumWidth(ui::AmountWidth(e->font(), 14));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->installEventFilter(this);
   }
@@ -87,8 +98,8 @@ void AdjRes::Form_Load() {
 }
 
 void AdjRes::CalcAdjustment() {
-  miles_ = ParseAmountText(txtAdditionalMiles->text().toStdString());
-  double cents = ParseAmountText(txtCentsPerMile->text().toStdString());
+  miles_ = BoxValue(txtAdditionalMiles);
+  double cents = BoxValue(txtCentsPerMile);
   // A price typed in dollars (0.15) is taken as cents (15).
   if (cents < 1) cents = cents * 100;
   const double adjustment = cents * miles_ / 100;
@@ -108,7 +119,15 @@ void AdjRes::Box_GotFocus(QLineEdit* box) { focusText_ = S(box->text()); }
 
 void AdjRes::Box_LostFocus(QLineEdit* box) {
   double typed = 0;
-  if (S(box->text()) != focusText_ && !ReadEntryAmount(S(box->text()), typed)) {
+  const bool changed = S(box->text()) != focusText_;
+  if (changed && !ReadEntryAmount(S(box->text()), typed)) {
+    box->setText(Q(focusText_));
+    CalcAdjustment();
+    return;
+  }
+  // A number no deal can hold (such as "1e400") is refused before it is worked with.
+  if (changed && !IsDealValue(typed)) {
+    ui::GetPrompt().MsgBox(kEntryTooLargeMessage, ui::Buttons::OK, ui::Icon::Exclamation);
     box->setText(Q(focusText_));
     CalcAdjustment();
     return;
@@ -137,6 +156,10 @@ void AdjRes::Command1_Click(int Index) {
   if (Index == 0) {
     // What is typed counts, even when the box still has the focus.
     CalcAdjustment();
+    if (!IsDealValue(BoxValue(txtAdditionalMiles)) || !IsDealValue(BoxValue(txtCentsPerMile))) {
+      ui::GetPrompt().MsgBox(kEntryTooLargeMessage, ui::Buttons::OK, ui::Icon::Exclamation);
+      return;
+    }
     const double miles = RoundHalfEven(static_cast<double>(eng.page.AllowedMiles) + miles_);
     if (miles < -2147483648.0 || miles > 2147483647.0) {
       ui::GetPrompt().MsgBox(StrNum(miles_) + " is not a valid number of miles.");

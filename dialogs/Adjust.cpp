@@ -17,6 +17,7 @@
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
 #include "platform/grid/GridWidget.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/QtText.h"
 
 namespace qv {
@@ -91,7 +92,7 @@ void Adjust::Build() {
   for (QLabel* l : {lblTotalCap, lblTotalCash}) {
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFixedWidth(100);
+    l->setFixedWidth(ui::AmountWidth(l->font(), 12));
     totals->addWidget(l);
   }
   top->addLayout(totals);

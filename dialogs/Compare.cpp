@@ -182,9 +182,11 @@ void Compare::Form_Load() {
 
 void Compare::FillPageList() {
   const grid::Sheet& worksht = eng.WKS.SheetAt(1);
-  const int pages = worksht.MaxRow();
+  const int pages = eng.PageCount;
   PageListData.ClearAll();
-  for (int r = 1; r <= pages; ++r) PageListData.SetTextRC(r, 1, worksht.TextRC(r, 2));
+  // The current page's description may not be stored yet (a copied page's is not).
+  for (int r = 1; r <= pages; ++r)
+    PageListData.SetTextRC(r, 1, r == eng.CurrentPage ? eng.page.CarName : worksht.TextRC(r, 2));
   PageListData.SetMaxRow(std::max(1, pages));
   PageListData.SetActiveCell(1, 1);
   PageList->refresh();
@@ -232,6 +234,31 @@ void Compare::FillCompareColumn(int16_t& column) {
   RowHeadings->setRowHeight(1, CompareSheet->rowHeight(1));
 }
 
+void Compare::ClearColumn(int column) {
+  if (column < 1 || column > 3) return;
+  CompareSheetData.ClearRange(1, column, kCompareRows, column);
+  ColumnPage[column] = 0;
+  CompareSheet->refresh();
+  CompareSheet->autoRowHeight(1);
+  RowHeadings->setRowHeight(1, CompareSheet->rowHeight(1));
+}
+
+void Compare::PageChanged(const PageChange& change) {
+  if (unloaded_) return;
+  if (change.kind == PageChange::Kind::Chosen) return;
+  PageList->hide();
+  for (int c = 1; c <= 3; ++c) {
+    const int page = change.Renumbered(ColumnPage[c]);
+    if (ColumnPage[c] != 0 && page == 0) ClearColumn(c);
+    ColumnPage[c] = page;
+  }
+  if (change.kind == PageChange::Kind::Replaced) {
+    int16_t first = 1;
+    FillCompareColumn(first);
+  }
+  FillPageList();
+}
+
 bool Compare::SelectPage(int page) {
   // The list was made when the window opened: a page deleted since is not chosen.
   if (page < 1 || page > eng.PageCount) return false;
@@ -240,12 +267,15 @@ bool Compare::SelectPage(int page) {
   eng.StorePage();
   eng.CurrentPage = static_cast<int16_t>(page);
   eng.LoadPage();
+  owner.Windows().TellPageChanged({PageChange::Kind::Chosen});
   return true;
 }
 
 void Compare::Command3_Click(int Index) {
   if (Index < 0 || Index > 2) return;
   CompareColumn = static_cast<int16_t>(Index + 1);
+  // The pages as they are now (a page may have been renamed since the list was filled).
+  FillPageList();
   // Over the column, marking the page the column shows.
   const QRect button = Command3[Index]->geometry();
   const QRect sheet = CompareSheet->geometry();

@@ -8,6 +8,12 @@
 // are those of a freshly recalculated page. Each column remembers its page by number, so
 // pages without a description, or with the same one, show and open the right page.
 //
+// The window follows the worksheet's pages: the page list shows the pages there are now
+// (it is filled again whenever it opens and when a page is added, copied or deleted), a
+// column whose page is deleted is emptied, and the columns of later pages keep their page
+// under its new number. A worksheet opened or erased empties every column and shows the
+// current page in the first, as opening the window does.
+//
 // The window is modeless and single-instance (ui::SingleInstance<Compare>); CompareOpen is True while
 // it is loaded. Closing it unloads the details window, recalculates the current page and
 // shows its options again.
@@ -19,6 +25,7 @@
 
 #include "engine/Engine.h"
 #include "owner/Owner.h"
+#include "owner/PageFollower.h"
 #include "platform/grid/Workbook.h"
 #include "platform/ui/Window.h"
 
@@ -34,7 +41,7 @@ namespace grid {
 class GridWidget;
 }
 
-class Compare : public ui::QvDialog {
+class Compare : public ui::QvDialog, public PageFollower {
   Q_OBJECT
 
  public:
@@ -78,6 +85,8 @@ class Compare : public ui::QvDialog {
 
   // What ui::SingleInstance<Compare>::Unload() runs before deleting the window.
   void UnloadDuties();
+  // PageFollower: the page list and the columns follow added, deleted and replaced pages.
+  void PageChanged(const PageChange& change) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -90,6 +99,8 @@ class Compare : public ui::QvDialog {
   // changed) for a page the worksheet no longer has.
   bool SelectPage(int page);
   void FillPageList();
+  // Empties a column (1..3): no page shown.
+  void ClearColumn(int column);
 
   bool unloaded_ = false;
 };

@@ -189,17 +189,12 @@ void Details2::Form_Load() {
   SetDealWindow(1, [this] { StartUps2::ShowModalAndWait(owner); });
   SetDealWindow(2, [this] { Adjust::ShowModalAndWait(owner); });
   SetDealWindow(5, [this] { EOLFee::ShowModalAndWait(owner); });
-  QPointer<Details2> self(this);
-  owner.SetDetailsRefresh([self](int view) {
-    if (self) self->Refresh(view);
-  });
 }
 
 void Details2::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   owner.Shared().DetailsOpen = 0;
-  owner.SetDetailsRefresh(nullptr);
 }
 
 void Details2::UnloadDuties() { Form_Unload(); }
@@ -299,6 +294,12 @@ void Details2::ToggleDetailsView() {
 void Details2::Option1_Click(int Index) {
   // Each option stands for its view: choosing the other one switches.
   if ((Index == 1) != IsCashFlowView()) ToggleDetailsView();
+}
+
+void Details2::PageRecalculated() {
+  if (unloaded_) return;
+  const int view = owner.SelectedView();
+  if (view >= 1 && view <= 3) Refresh(view);
 }
 
 void Details2::Refresh(int view) {

@@ -7,8 +7,8 @@
 // The window is single-instance (ui::SingleInstance<Details2>), shown modeless from the main
 // window's "&Details" buttons and modally from the lease comparison; a modal show while the
 // window is already open modeless takes that window over (ShowModalReusing). While it is
-// loaded DetailsOpen is True and the main window's result display refreshes it after every
-// recalculation (Refresh). It stays on top of other windows while open, except while one of
+// loaded DetailsOpen is True and it shows the page's figures again after every recalculation
+// (PageRecalculated). It stays on top of other windows while open, except while one of
 // its dialogs is shown.
 //
 // The panels stand at positions in twips, as the view test relies on: in the numbers view
@@ -25,6 +25,7 @@
 #include "engine/CostComparison.h"
 #include "engine/Engine.h"
 #include "owner/Owner.h"
+#include "owner/PageFollower.h"
 #include "platform/grid/Workbook.h"
 #include "platform/ui/Window.h"
 
@@ -43,7 +44,7 @@ namespace grid {
 class GridWidget;
 }
 
-class Details2 : public ui::QvDialog {
+class Details2 : public ui::QvDialog, public PageFollower {
   Q_OBJECT
 
  public:
@@ -99,8 +100,12 @@ class Details2 : public ui::QvDialog {
   // Switches between the numbers view and the cash-flow view.
   void ToggleDetailsView();
   void SwitchDetailsView() { ToggleDetailsView(); }
-  // What the main window's display runs after a recalculation (view 1..3).
+  // Refills the window for view 1..3 of the main window.
   void Refresh(int view);
+  // PageFollower: after every recalculation, and so on every page change, the window shows
+  // the page's figures for the main window's view (1..3).
+  void PageRecalculated() override;
+  void PageChanged(const PageChange&) override { PageRecalculated(); }
 
   // Shows the window modally; a window already shown modeless is taken over for it.
   int ShowModalReusing();

@@ -17,6 +17,7 @@
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
 #include "platform/grid/GridWidget.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/QtText.h"
 
 namespace qv {
@@ -88,7 +89,7 @@ void EOLFee::Build() {
   lblTotalFees->setObjectName("lblTotalFees");
   lblTotalFees->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblTotalFees->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblTotalFees->setMinimumWidth(100);
+  lblTotalFees->setMinimumWidth(ui::AmountWidth(lblTotalFees->font(), 12));
   totals->addWidget(Label1);
   totals->addWidget(lblTotalFees);
   top->addLayout(totals);

@@ -16,6 +16,7 @@
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
+#include "platform/ui/FitText.h"
 
 namespace qv {
 
@@ -33,6 +34,7 @@ void ForceCap::Build() {
   Label1 = new QLabel("Enter Desired Cap Cost:", this);
   Text1 = new QLineEdit(this);
   Text1->setObjectName("Text1");
+  Text1->setMinimumWidth(ui::AmountWidth(Text1->font(), 14));
   Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Text1->installEventFilter(this);
   auto* row = new QHBoxLayout;
@@ -60,6 +62,12 @@ void ForceCap::Build() {
 }
 
 void ForceCap::Form_Load() { Text1->setText(QString::fromStdString(Format(eng.res.CapCost, "$#,###.00;; "))); }
+
+void ForceCap::PageChanged(const PageChange&) {
+  if (finished_) return;
+  Form_Load();
+  if (Text1->hasFocus()) Text1->selectAll();
+}
 
 void ForceCap::Text1_GotFocus() { Text1->selectAll(); }
 

@@ -3,10 +3,15 @@
 // changing the margin over invoice or the cash cap reduction, recalculating the page after
 // each change until the cap cost is within one cent of the target (at most 101 passes).
 // Shown modeless from a double-click on the main window's adjusted cap cost.
+//
+// The window works on the current page: when another page becomes current while it is
+// open, the box shows that page's cap cost (what was typed for the page left is dropped),
+// so OK never gives one page the cap cost of another.
 #include <array>
 
 #include "engine/Engine.h"
 #include "owner/Owner.h"
+#include "owner/PageFollower.h"
 #include "platform/ui/Window.h"
 
 class QLabel;
@@ -17,7 +22,7 @@ class QGroupBox;
 
 namespace qv {
 
-class ForceCap : public ui::QvDialog {
+class ForceCap : public ui::QvDialog, public PageFollower {
   Q_OBJECT
 
  public:
@@ -37,6 +42,8 @@ class ForceCap : public ui::QvDialog {
   void Text1_GotFocus();
   void Text1_KeyPress(int& KeyAscii);
   void Command1_Click(int Index);
+  // PageFollower: the box shows the current page's cap cost.
+  void PageChanged(const PageChange& change) override;
 
   // Recalculations the last OK ran, and whether it reached the target.
   int Passes() const { return passes_; }

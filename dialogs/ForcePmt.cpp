@@ -19,6 +19,7 @@
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/QtText.h"
 
 namespace qv {
@@ -48,6 +49,7 @@ void ForcePmt::Build() {
   Label1 = new QLabel("Enter Desired Monthly Payment:", this);
   Text1 = new QLineEdit("$0.00", this);
   Text1->setObjectName("Text1");
+  Text1->setMinimumWidth(ui::AmountWidth(Text1->font(), 14));
   Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Text1->installEventFilter(this);
   auto* payRow = new QHBoxLayout;
@@ -313,8 +315,14 @@ void ForcePmt::Text1_LostFocus() {
     ui::TakeBackRefusedEntry(Text1, focusText_, isVisible());
     return;
   }
-  if (value < 0) {
-    ui::GetPrompt().MsgBox(kNegativePaymentMessage, ui::Buttons::OK, ui::Icon::Exclamation);
+  // An empty box, a payment no deal has (negative, or too large to hold): a message, and
+  // nothing is solved.
+  const char* refused = Trim(S(Text1->text())).empty() ? kNoPaymentMessage
+                        : !IsDealValue(value)          ? kEntryTooLargeMessage
+                        : value < 0                    ? kNegativePaymentMessage
+                                                       : nullptr;
+  if (refused) {
+    ui::GetPrompt().MsgBox(refused, ui::Buttons::OK, ui::Icon::Exclamation);
     ui::TakeBackRefusedEntry(Text1, focusText_, isVisible());
     return;
   }

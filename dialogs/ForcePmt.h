@@ -77,6 +77,8 @@ class ForcePmt : public ui::QvDialog {
 
   // A negative desired payment is refused with this message; the box gets its text back.
   static constexpr const char* kNegativePaymentMessage = "The desired payment cannot be negative.";
+  // An empty box is no payment to solve for (a payment of 0 is typed as 0).
+  static constexpr const char* kNoPaymentMessage = "Please enter the desired monthly payment.";
 
   // The selected item, 0..5.
   int SelectedItem() const;

@@ -16,6 +16,7 @@
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
 #include "platform/grid/GridWidget.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/QtText.h"
 
@@ -63,7 +64,7 @@ void Milage::Build() {
     Text1[i] = new QLineEdit(this);
     Text1[i]->setObjectName(QString("Text1_%1").arg(i));
     Text1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1[i]->setMinimumWidth(100);
+    Text1[i]->setMinimumWidth(ui::AmountWidth(Text1[i]->font(), 14));
     filters_[i] = new ui::EntryBoxFilter(
         this, [this, i] { Text1_GotFocus(i); }, [this, i] { Text1_LostFocus(i); },
         [this, i](int& k) { Text1_KeyPress(i, k); });

@@ -126,6 +126,12 @@ void Notes::ShowMemo() {
   shownPage_ = eng.CurrentPage;
 }
 
+void Notes::PageChanged(const PageChange&) {
+  SetBoxText(ToBox(eng.page.Memo));
+  lastStored_ = eng.page.Memo;
+  shownPage_ = eng.CurrentPage;
+}
+
 void Notes::Command2_Click(int Index) {
   if (Index == 0) Text1->clear();
   else if (Index == 1) close();

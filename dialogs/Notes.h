@@ -16,6 +16,8 @@
 #include <array>
 #include <string>
 
+#include "owner/PageFollower.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -24,7 +26,7 @@ namespace qv {
 class Engine;
 class Owner;
 
-class Notes : public QDialog {
+class Notes : public QDialog, public PageFollower {
   Q_OBJECT
 
  public:
@@ -48,10 +50,12 @@ class Notes : public QDialog {
   void Form_Unload(int16_t& Cancel);
   // Every change of the text: stored into Memo when it is not too long.
   void Text1_Change();
-  // After a recalculation (the main window's NotesRefresh calls it while NotesOpen is set):
-  // shows the page's Memo, unless it is what this window stored last for the same page
-  // (the text typed stays as it is, cursor included).
+  // After a recalculation: shows the page's Memo, unless it is what this window stored last
+  // for the same page (the text typed stays as it is, cursor included).
   void ShowMemo();
+  // PageFollower: another page shows its own notes; every recalculation runs ShowMemo.
+  void PageChanged(const PageChange& change) override;
+  void PageRecalculated() override { ShowMemo(); }
 
   // The text as Memo keeps it (line breaks as CR LF).
   std::string MemoText() const;

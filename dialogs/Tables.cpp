@@ -234,6 +234,12 @@ bool Tables::FollowCurrentPage() {
   return true;
 }
 
+void Tables::PageChanged(const PageChange& change) {
+  if (unloaded_) return;
+  tablePage_ = change.Renumbered(tablePage_);
+  FollowCurrentPage();
+}
+
 void Tables::closeEvent(QCloseEvent* e) {
   Form_Unload();
   e->accept();

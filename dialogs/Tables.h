@@ -6,7 +6,7 @@
 // The column sets belong to the page the window shows: they are unpacked from its rate-table
 // text when the window opens and packed back into that same page when it closes. The window
 // always shows the current page: when another page becomes current while it is open
-// (FollowCurrentPage, run after every display of the main window), the sets go back into
+// (FollowCurrentPage, run when the window set tells of a page change), the sets go back into
 // the page they were taken from and the window is built again for the current page (its
 // title, its sets, a fresh margin range), so a fill never mixes one page's deal with
 // another's sets. The margin range starts afresh at every opening: 0 to a tenth of the
@@ -25,6 +25,7 @@
 
 #include "engine/Engine.h"
 #include "owner/Owner.h"
+#include "owner/PageFollower.h"
 #include "platform/grid/Workbook.h"
 #include "platform/ui/Window.h"
 
@@ -43,7 +44,7 @@ namespace grid {
 class GridWidget;
 }
 
-class Tables : public ui::QvDialog {
+class Tables : public ui::QvDialog, public PageFollower {
   Q_OBJECT
 
  public:
@@ -115,6 +116,9 @@ class Tables : public ui::QvDialog {
   // into the sets, the sets are packed into the table's page, and the window is loaded
   // again for the current page. True when it was.
   bool FollowCurrentPage();
+  // PageFollower: the window moves to the current page. The sets of a page that is gone
+  // (deleted, or the worksheet replaced) go nowhere: another page never takes them.
+  void PageChanged(const PageChange& change) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

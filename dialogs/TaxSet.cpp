@@ -28,6 +28,7 @@
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/QtText.h"
 
 namespace qv {
@@ -194,7 +195,7 @@ QWidget* TaxSet::BuildSalesTab() {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString("Text2_%1").arg(index));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(90);
+    e->setFixedWidth(ui::AmountWidth(e->font(), 14));
     Text2[index] = e;
     return e;
   };
@@ -276,7 +277,7 @@ QWidget* TaxSet::BuildLuxuryTab() {
   Text2[4] = new QLineEdit(page);
   Text2[4]->setObjectName("Text2_4");
   Text2[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Text2[4]->setFixedWidth(90);
+  Text2[4]->setFixedWidth(ui::AmountWidth(Text2[4]->font(), 14));
   g->addWidget(Text2[4], 1, 1);
   auto* cc = new QHBoxLayout;
   auto* ccGroup = new QButtonGroup(this);
@@ -291,7 +292,7 @@ QWidget* TaxSet::BuildLuxuryTab() {
   Text2[5] = new QLineEdit(page);
   Text2[5]->setObjectName("Text2_5");
   Text2[5]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Text2[5]->setFixedWidth(110);
+  Text2[5]->setFixedWidth(ui::AmountWidth(Text2[5]->font(), 14));
   g->addWidget(Text2[5], 2, 2, Qt::AlignLeft);
   g->setColumnStretch(3, 1);
   v->addLayout(g);

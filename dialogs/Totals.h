@@ -2,11 +2,13 @@
 // The vehicle totals window "Current Vehicle Totals": the invoice and MSRP build-up of the
 // current vehicle (base price, options, destination, totals, margin and purchase price) as
 // the last page calculation left them. Shown modeless from the main window's options menu;
-// it does not follow later changes. "OK" or the close box unloads it.
+// it shows the figures again when another page becomes current (not after each change of
+// the same page). "OK" or the close box unloads it.
 #include <array>
 
 #include "engine/Engine.h"
 #include "owner/Owner.h"
+#include "owner/PageFollower.h"
 #include "platform/ui/Window.h"
 
 class QLabel;
@@ -14,7 +16,7 @@ class QPushButton;
 
 namespace qv {
 
-class Totals : public ui::QvDialog {
+class Totals : public ui::QvDialog, public PageFollower {
   Q_OBJECT
 
  public:
@@ -31,6 +33,8 @@ class Totals : public ui::QvDialog {
 
   void Form_Load();
   void Command1_Click();
+  // PageFollower: the figures of the current page.
+  void PageChanged(const PageChange&) override { Form_Load(); }
 
  private:
   void Build();

@@ -13,6 +13,7 @@
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/QtText.h"
 
 namespace qv {
@@ -43,7 +44,7 @@ void Trade::Build() {
     Text1[i] = new QLineEdit(this);
     Text1[i]->setObjectName(QString("Text1_%1").arg(i));
     Text1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1[i]->setMinimumWidth(110);
+    Text1[i]->setMinimumWidth(ui::AmountWidth(Text1[i]->font(), 14));
     filters_[i] = new ui::EntryBoxFilter(
         this, [this, i] { Text1_GotFocus(i); }, [this, i] { Text1_LostFocus(i); },
         [this, i](int& k) { Text1_KeyPress(i, k); });

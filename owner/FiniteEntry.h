@@ -1,8 +1,8 @@
 #pragma once
 // The one refusal path of the deal entries: an entry whose text is not a number, whose
-// value no deal can have (not finite, $100,000,000 or more in size, a negative term), or
-// whose page result would not be a finite number is refused with a message and changes
-// nothing.
+// value no deal can have (not finite, $100,000,000 or more in size, a negative term,
+// residual, money factor, base invoice or MSRP), or whose page result would not be a finite
+// number is refused with a message and changes nothing.
 //
 // A box reads what was typed with ReadEntryAmount (or ReadEntryMoney for the grids that
 // read plain money): text that is not a number as a whole is refused there, with a message
@@ -28,6 +28,32 @@ namespace qv {
 
 inline constexpr const char* kEntryTooLargeMessage = "That value is too large for this deal.";
 inline constexpr const char* kNegativeTermMessage = "A number of months cannot be negative.";
+inline constexpr const char* kNegativeResidualMessage = "A residual cannot be negative.";
+inline constexpr const char* kNegativeFactorMessage = "A money factor cannot be negative.";
+inline constexpr const char* kNegativeInvoiceMessage = "A base invoice cannot be negative.";
+inline constexpr const char* kNegativeMSRPMessage = "An MSRP cannot be negative.";
+
+// What no deal has, besides what Engine::CheckDealInputs refuses: a negative residual,
+// money factor, base invoice or MSRP (a negative margin, a price under invoice, is a deal).
+// An entry is refused when it makes one of them negative; a page that already holds one (a
+// worksheet written before entries were checked) opens and can be edited in its other
+// boxes, so the rule is the entries' and not the readers'. The message for the first value
+// `candidate` has negative where `before` had another value; nullptr when there is none.
+inline const char* NegativeEntryMessage(const PageRecord& before, const PageRecord& candidate) {
+  struct Field {
+    double PageRecord::*value;
+    const char* message;
+  };
+  static constexpr Field kFields[] = {
+      {&PageRecord::BaseInv, kNegativeInvoiceMessage},
+      {&PageRecord::BaseMSRP, kNegativeMSRPMessage},
+      {&PageRecord::Residual, kNegativeResidualMessage},
+      {&PageRecord::Factor, kNegativeFactorMessage},
+  };
+  for (const Field& f : kFields)
+    if (candidate.*f.value < 0 && candidate.*f.value != before.*f.value) return f.message;
+  return nullptr;
+}
 
 // The message for a typed text that is not a number: "\"abc\" is not a number.". A long
 // text is cut short.
@@ -57,12 +83,17 @@ inline bool ReadEntryMoney(std::string_view text, double& v) {
 }
 
 // True when the values typed are ones a deal can hold and `candidate`, as the page's inputs,
-// is a deal (Engine::CheckDealInputs) that gives finite results and still is one once its
-// calculation has run (Engine::GivesFiniteResults); otherwise the message says why. The
-// engine is left as it was.
+// is a deal (NegativeEntryMessage against the engine's page as it stands,
+// Engine::CheckDealInputs) that gives finite results and still is one once its calculation
+// has run (Engine::GivesFiniteResults); otherwise the message says why. The engine is left
+// as it was.
 inline bool AcceptCandidate(Engine& e, const PageInputs& candidate, std::initializer_list<double> typed = {}) {
   bool fits = true;
   for (double v : typed) fits = fits && IsDealValue(v);
+  if (const char* negative = fits ? NegativeEntryMessage(e.page, candidate.page) : nullptr) {
+    ui::GetPrompt().MsgBox(negative, ui::Buttons::OK, ui::Icon::Exclamation);
+    return false;
+  }
   const Engine::InputFault fault = fits ? Engine::CheckDealInputs(candidate) : Engine::InputFault::TooLarge;
   if (fault == Engine::InputFault::None && e.GivesFiniteResults(candidate)) return true;
   ui::GetPrompt().MsgBox(fault == Engine::InputFault::NegativeTerm ? kNegativeTermMessage : kEntryTooLargeMessage,

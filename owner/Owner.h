@@ -8,7 +8,6 @@
 // comparison view; deal fields are numbered as the main window's Text3 array (7 residual,
 // 8 allowed miles).
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QWidget;
@@ -55,6 +54,8 @@ class Owner {
   // page selector refilled (as the toolbar's add-page button does after asking). False, with
   // a message, when the worksheet already holds as many pages as it can.
   virtual bool NewPage() = 0;
+  // The open windows learn of a page change and of every recalculation through the window
+  // set (owner/PageFollower.h): a window that changes the pages itself tells the set.
 
   // ---- views ------------------------------------------------------------------------------
   virtual int SelectedView() const = 0;
@@ -93,11 +94,6 @@ class Owner {
   // The customer labels (name and number) show the engine's Label25Caption and
   // lblCustIDCaption again, after the customer window attached or detached a customer.
   virtual void ShowCustomerLabels() = 0;
-
-  // ---- after a recalculation ----------------------------------------------------------------
-  // What the result display runs for the details window while it is open (view 1 to 3);
-  // nullptr to stop.
-  virtual void SetDetailsRefresh(std::function<void(int view)> refresh) = 0;
 
   // ---- help -------------------------------------------------------------------------------------
   // Opens the help file at a context number (0: help on help).

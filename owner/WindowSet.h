@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/Engine.h"
+#include "owner/PageFollower.h"
 #include "owner/SharedState.h"
 #include "platform/ui/Window.h"
 
@@ -39,6 +40,16 @@ class WindowSet : public ui::WindowSlots {
     }
   }
 
+  // Tells every open window that follows the page (owner/PageFollower.h) that another page
+  // is current or the worksheet's pages changed, once the change is done.
+  void TellPageChanged(const PageChange& change) {
+    ForEachFollower([&change](PageFollower& f) { f.PageChanged(change); });
+  }
+  // Tells them that the current page was calculated again and is shown.
+  void TellPageRecalculated() {
+    ForEachFollower([](PageFollower& f) { f.PageRecalculated(); });
+  }
+
   // Shows the window modally (through the prompt seam) and unloads it afterwards; returns
   // the window's result.
   template <class T>
@@ -60,6 +71,13 @@ class WindowSet : public ui::WindowSlots {
   }
 
  private:
+  template <class F>
+  void ForEachFollower(F&& tell) {
+    for (const QPointer<QWidget>& w : LoadedWindows())
+      if (w && Holds(w.data()))
+        if (auto* f = dynamic_cast<PageFollower*>(w.data())) tell(*f);
+  }
+
   Engine& engine_;
   Owner* owner_ = nullptr;
   SharedState shared_;

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "owner/SharedState.h"
+#include "owner/WindowSet.h"
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/QtText.h"
@@ -376,6 +377,8 @@ void Prices::TakeType() {
   if (!r.taken) return;  // declined: the page and the window stay as they were
   // The page selector shows the vehicle as the current page's entry (a new page's too).
   owner.RefillPageSelector();
+  // The open windows follow a page added for the vehicle.
+  if (r.newPage) owner.Windows().TellPageChanged({PageChange::Kind::Added});
   accept();  // hidden, not unloaded
 }
 

@@ -409,11 +409,32 @@ void Customer::NewCustomer() {
 void Customer::DeleteCustomer() {
   const int row = SelectedRow();
   if (!IsCustomerRow(list, row) || readOnly_) return;
-  if (ui::GetPrompt().MsgBox("Delete: " + BoxText() + "?", ui::Buttons::OKCancel) != ui::Answer::OK) return;
-  if (reports::IsAttachedRow(eng, list, row)) UnAttach();
+  // Every page attached to the customer is detached with it: no page keeps a customer the
+  // list no longer has (its label would show the name, its reports an empty customer).
+  const int32_t id = Blank(list.IdText(row)) ? 0 : ToInt32(TextValue(list.IdText(row)));
+  const size_t attached = reports::PagesAttachedTo(eng, id).size();
+  if (ui::GetPrompt().MsgBox(DeleteQuestion(BoxText(), attached), ui::Buttons::OKCancel) != ui::Answer::OK) return;
+  if (attached > 0) {
+    reports::DetachFromEveryPage(eng, id);
+    owner.ShowCustomerLabels();
+  }
   list.DeleteCustomer(row);
   FillCombo();
   SelectEntry(0);
+}
+
+std::string Customer::DeleteQuestion(const std::string& name, size_t attachedPages) {
+  std::string q = "Delete: " + name + "?";
+  if (attachedPages == 1) q += "\r\n\r\nOne page of the worksheet is attached to this customer; it will be detached.";
+  if (attachedPages > 1)
+    q += "\r\n\r\n" + std::to_string(attachedPages) +
+         " pages of the worksheet are attached to this customer; they will be detached.";
+  return q;
+}
+
+void Customer::PageChanged(const PageChange&) {
+  if (unloaded_) return;
+  UpdateControls();
 }
 
 void Customer::Attach() {

@@ -13,11 +13,13 @@
 //
 // Attaching sets the page's CustomerID and CustomerName and the main window's customer
 // labels (Owner::ShowCustomerLabels); the report fields of the customer read the list this
-// window holds while it is loaded, else the file (CustomerListSource).
+// window holds while it is loaded, else the file (CustomerListSource). Deleting a customer
+// detaches it from every page of the worksheet attached to it.
 #include <array>
 #include <functional>
 #include <string>
 
+#include "owner/PageFollower.h"
 #include "platform/ui/Window.h"
 #include "reports/CustomerList.h"
 
@@ -36,7 +38,7 @@ namespace grid {
 class GridWidget;
 }
 
-class Customer : public ui::QvDialog {
+class Customer : public ui::QvDialog, public PageFollower {
   Q_OBJECT
 
  public:
@@ -89,6 +91,12 @@ class Customer : public ui::QvDialog {
   void UnloadDuties() { Form_Unload(); }
 
   void reject() override;
+
+  // The question Delete asks: "Delete: " & name & "?", and how many pages of the worksheet
+  // are attached to the customer (they are detached with it).
+  static std::string DeleteQuestion(const std::string& name, size_t attachedPages);
+  // PageFollower: Attach and Un-Attach follow the current page's customer.
+  void PageChanged(const PageChange& change) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -222,4 +222,43 @@ bool IsAttachedRow(const Engine& e, const CustomerList& list, int row) {
   return ToInt32(TextValue(list.IdText(row))) == e.page.CustomerID;
 }
 
+namespace {
+
+// Sheet "Worksht" of the worksheet: one row per page; the page's CustomerID and
+// CustomerName are its fields 20 and 46 (engine/PageStore.cpp stores and loads them).
+constexpr int kWorkshtSheet = 1, kCustomerIdCol = 20, kCustomerNameCol = 46;
+
+int32_t StoredCustomerId(const grid::Sheet& worksht, int page) {
+  return ToInt32(TextValue(worksht.TextRC(page, kCustomerIdCol)));
+}
+
+}  // namespace
+
+std::vector<int> PagesAttachedTo(const Engine& e, int32_t id) {
+  std::vector<int> pages;
+  if (id == 0) return pages;
+  const grid::Sheet& worksht = e.WKS.SheetAt(kWorkshtSheet);
+  for (int page = 1; page <= e.PageCount; ++page) {
+    const int32_t attached = page == e.CurrentPage ? e.page.CustomerID : StoredCustomerId(worksht, page);
+    if (attached == id) pages.push_back(page);
+  }
+  return pages;
+}
+
+int DetachFromEveryPage(Engine& e, int32_t id) {
+  const std::vector<int> pages = PagesAttachedTo(e, id);
+  grid::Sheet& worksht = e.WKS.SheetAt(kWorkshtSheet);
+  for (int page : pages) {
+    // The current page is stored from memory when it is left.
+    if (page == e.CurrentPage) {
+      UnAttachCustomer(e);
+      continue;
+    }
+    worksht.SetNumberRC(page, kCustomerIdCol, 0);
+    worksht.SetTextRC(page, kCustomerNameCol, "");
+  }
+  if (!pages.empty()) e.WorksheetModified = -1;
+  return static_cast<int>(pages.size());
+}
+
 }  // namespace qv::reports

@@ -171,4 +171,15 @@ void UnAttachCustomer(Engine& e);
 // customers of the same name are told apart).
 bool IsAttachedRow(const Engine& e, const CustomerList& list, int row);
 
+// ---- every page of the worksheet -------------------------------------------------------------
+
+// The pages of the worksheet attached to customer number `id`, in page order: the current
+// page as it stands, the others as the worksheet holds them. None for number 0.
+std::vector<int> PagesAttachedTo(const Engine& e, int32_t id);
+// Detaches customer `id` from every page attached to it: the current page as
+// UnAttachCustomer does, the other pages in the worksheet (number 0, no name), so that no
+// page keeps the name of a customer the list no longer has. Marks the worksheet modified
+// when a page was attached. Returns how many pages were.
+int DetachFromEveryPage(Engine& e, int32_t id);
+
 }  // namespace qv::reports

@@ -29,8 +29,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/Runtime.h"
 #include "platform/grid/GridWidget.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/Window.h"
 #include "editor/ReportEditor.h"
 #include "worksheet/GridView.h"
@@ -44,9 +48,13 @@ constexpr const char* kRule = "qvRule";
 constexpr const char* kIndex = "qvIndex";
 constexpr const char* kForeColor = "qvForeColor";
 
+using ui::AmountWidth;
+using ui::FittingFont;
+
 // A label whose width never follows its text: the layout gives it its minimum width or
 // more, so that no figure widens the window or moves the boxes beside it. A text longer
-// than the label is shown from its start with "..." where it is cut (a figure cut at its
+// than the label is shown whole in a smaller font; only a text that would need less than
+// half the size is shown from its start with "..." where it is cut (a figure cut at its
 // start would read as a smaller one).
 class FigureLabel : public QLabel {
  public:
@@ -61,13 +69,55 @@ class FigureLabel : public QLabel {
     if (fontMetrics().horizontalAdvance(t) <= r.width()) return QLabel::paintEvent(e);
     QFrame::paintEvent(e);
     QPainter p(this);
+    if (const std::optional<QFont> fitting = FittingFont(font(), t, r.width())) {
+      p.setFont(*fitting);
+      style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(), t, foregroundRole());
+      return;
+    }
     style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(),
                           fontMetrics().elidedText(t, Qt::ElideRight, r.width()), foregroundRole());
   }
 };
 
+// A deal field: what is typed is shown in the box's font; a figure the display puts into a
+// box that has not the focus, when too wide for it (a rent charge or a rate of an extreme
+// deal), is shown whole in a smaller font, as a figure label does.
+class DealFieldBox : public QLineEdit {
+ public:
+  DealFieldBox() {
+    connect(this, &QLineEdit::textChanged, this, [this] { FitText(); });
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    // Typed in the box's own font; the event's handlers see the box as it will be edited.
+    if (font() != parentFont()) setFont(parentFont());
+    QLineEdit::focusInEvent(e);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    FitText();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QLineEdit::resizeEvent(e);
+    FitText();
+  }
+
+ private:
+  QFont parentFont() const { return parentWidget() ? parentWidget()->font() : QApplication::font(); }
+  void FitText() {
+    if (hasFocus()) return;
+    const QFont base = parentFont();
+    // The room for text: the box less its frame and the margins QLineEdit keeps.
+    const int room = contentsRect().width() - textMargins().left() - textMargins().right() - 8;
+    const std::optional<QFont> fitting = FittingFont(base, text(), room);
+    const QFont wanted = fitting ? *fitting : base;
+    if (font() != wanted) setFont(wanted);
+  }
+};
+
 // A label that shows a figure: sunken, white, right-aligned.
-QLabel* ValueLabel(QWidget* parent, int minWidth = 92) {
+QLabel* ValueLabel(QWidget* parent, int minWidth = 0) {
   static const int height = QLineEdit().sizeHint().height();
   auto* l = new FigureLabel(parent);
   l->setFrameShape(QFrame::Panel);
@@ -78,7 +128,8 @@ QLabel* ValueLabel(QWidget* parent, int minWidth = 92) {
   l->setPalette(p);
   l->setAutoFillBackground(true);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setMinimumWidth(minWidth);
+  // A money figure (no width asked for) is as wide as the widest amount.
+  l->setMinimumWidth(minWidth > 0 ? minWidth : AmountWidth(l->font(), 12));
   l->setFixedHeight(height);
   l->setContentsMargins(4, 0, 4, 0);
   return l;
@@ -129,6 +180,7 @@ void SetPaymentFont(QLabel* l) {
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.25);
   l->setFont(big);
+  l->setMinimumWidth(std::max(l->minimumWidth(), AmountWidth(big, 12)));
 }
 
 }  // namespace
@@ -374,11 +426,12 @@ void QV::BuildToolbarButtons() {
 // Controls
 
 QLineEdit* QV::MakeDealField(int index, const char* toolTip) {
-  auto* e = new QLineEdit();
+  auto* e = new DealFieldBox();
   e->setObjectName(QString("Text3_%1").arg(index));
   e->setProperty(kIndex, index);
   e->setAlignment(Qt::AlignRight);
-  e->setFixedWidth(92);
+  // Every amount a deal holds shows whole: the widest one and the box's frame and margins.
+  e->setFixedWidth(AmountWidth(e->font(), 14));
   if (toolTip) e->setToolTip(QString::fromUtf8(toolTip));
   e->installEventFilter(this);
   Text3[index] = e;
@@ -464,7 +517,7 @@ QWidget* QV::BuildTopBlock() {
   g->addWidget(MakeDealField(3, "Destination (Transportation Charge)"), 2, 2);
   lblTotals[0] = Caption("Total MSRP:", price);
   g->addWidget(lblTotals[0], 3, 0);
-  lblTotals[1] = ValueLabel(price, 92);
+  lblTotals[1] = ValueLabel(price);
   g->addWidget(lblTotals[1], 3, 2);
   g->addWidget(Caption("Margin:", price), 4, 0);
   g->addWidget(MakeDealField(4, nullptr), 4, 1);
@@ -474,7 +527,7 @@ QWidget* QV::BuildTopBlock() {
   Command1[2] = MakeButton("Mar&gin");
   g->addWidget(Command1[2], 4, 3);
   g->addWidget(Caption("Purchase Price:", price), 5, 0);
-  lblPurchPrice = ValueLabel(price, 92);
+  lblPurchPrice = ValueLabel(price);
   lblPurchPrice->setObjectName("lblPurchPrice");
   lblPurchPrice->setToolTip("Purchase Price (Double-click to Force)");
   g->addWidget(lblPurchPrice, 5, 1);
@@ -593,12 +646,12 @@ QWidget* QV::BuildLeaseView() {
   AddPair(g, 3, 4, Caption("Gross Cap Cost:", w), lblGrossCap);
   AddPair(g, 4, 4, Caption("Adjusted Cap Cost:", w), lblAdjustedCap);
 
-  lblPayment[1] = ValueLabel(w, 100);
+  lblPayment[1] = ValueLabel(w);
   lblPayment[1]->setToolTip("Monthly Payment w/Tax");
   SetPaymentFont(lblPayment[1]);
-  lblPayment[0] = ValueLabel(w, 100);
+  lblPayment[0] = ValueLabel(w);
   lblPayment[0]->setToolTip("Cash Req'd (Double-click to Force)");
-  Label2[0] = ValueLabel(w, 100);
+  Label2[0] = ValueLabel(w);
   AddPair(g, 5, 4, Caption("Monthly Payment w/Tax:", w), lblPayment[1]);
   AddPair(g, 6, 4, Caption("Cash Req'd:", w), lblPayment[0]);
   AddPair(g, 7, 4, Caption("Total Future Cost:", w), Label2[0]);
@@ -636,10 +689,10 @@ QWidget* QV::BuildLoanView() {
   AddPair(g, 3, 0, Label14[10], MakeDealField(23, "Balloon Payment"));
   AddPair(g, 4, 0, Label14[13], MakeDealField(16, "Value After Number of Months In Lease"), lblLoanEndPerc[0]);
   AddPair(g, 5, 0, Label14[9], MakeDealField(15, "Discount Rate For Total Future Cost"));
-  lblPayment[2] = ValueLabel(w, 100);
+  lblPayment[2] = ValueLabel(w);
   SetPaymentFont(lblPayment[2]);
   Label14[11] = Caption("Total Future Cost after 36.0 months:", w);
-  Label2[1] = ValueLabel(w, 100);
+  Label2[1] = ValueLabel(w);
   g->setRowMinimumHeight(6, 8);
   AddPair(g, 7, 0, Caption("Monthly Payment:", w), lblPayment[2]);
   AddPair(g, 8, 0, Label14[11], Label2[1]);
@@ -662,7 +715,7 @@ QWidget* QV::BuildCashView() {
   Label14[15] = Caption("Discount Rate:", w);
   Label14[16] = Caption("Total Future Cost after 36.0 months:", w);
   lblLoanEndPerc[1] = ValueLabel(w, 64);
-  Label2[2] = ValueLabel(w, 100);
+  Label2[2] = ValueLabel(w);
   AddPair(g, 0, 0, Label14[14], MakeDealField(17, "Value After Number of Months In Lease"), lblLoanEndPerc[1]);
   AddPair(g, 1, 0, Label14[15], MakeDealField(18, "Discount Rate For Total Future Cost"));
   g->setRowMinimumHeight(2, 8);
@@ -689,7 +742,7 @@ QWidget* QV::BuildCompareView() {
   Label14[17] = Caption("Lease:", w);
   Label14[18] = Caption("Loan:", w);
   Label14[19] = Caption("Cash:", w);
-  for (int i = 3; i <= 5; ++i) Label2[i] = ValueLabel(w, 100);
+  for (int i = 3; i <= 5; ++i) Label2[i] = ValueLabel(w);
   for (int i = 6; i <= 8; ++i) Label2[i] = ValueLabel(w, 64);
   AddPair(g, 0, 0, Label14[17], Label2[3]);
   AddPair(g, 1, 0, Label14[18], Label2[4]);
@@ -740,11 +793,13 @@ QWidget* QV::BuildLoanCashBox() {
   lblLoan[0] = ValueLabel(box);
   lblLoan[2] = ValueLabel(box);
   lblLoan[8] = ValueLabel(box);
-  lblLoan[9] = ValueLabel(box, 84);
+  lblLoan[9] = ValueLabel(box);
   QFont bold = lblLoan[8]->font();
   bold.setBold(true);
-  lblLoan[8]->setFont(bold);
-  lblLoan[9]->setFont(bold);
+  for (QLabel* l : {lblLoan[8], lblLoan[9]}) {
+    l->setFont(bold);
+    l->setMinimumWidth(AmountWidth(bold, 12));
+  }
   lblDownPmtPerc = ValueLabel(box, 64);
   Command4[1] = MakeButton("&Taxes && Fees");
   Label17[0] = Caption("Loan Principle / Cash Required ......", box);

@@ -92,7 +92,6 @@ class QV : public QMainWindow, public EngineHost, public Owner {
   std::string MarginPercentText() const override;
   std::string CustomerNameText() const override;
   void ShowCustomerLabels() override;
-  void SetDetailsRefresh(std::function<void(int view)> refresh) override { DetailsRefresh = std::move(refresh); }
   void ShowHelp(int16_t context) override;
 
   // ---- reports (QVReports.cpp) -------------------------------------------------------------
@@ -318,6 +317,11 @@ class QV : public QMainWindow, public EngineHost, public Owner {
 
   // ---- page selector, tax-setting list, views (QVPages.cpp) -------------------------------
   void Combo2_Click();
+  // PageUp (33) or PageDown (34) from a deal field or a button: the next or previous page.
+  void PageUpDown(int KeyCode);
+  // Tells the open windows that another page is current or the pages changed (every page
+  // change of this window ends with it).
+  void TellPageChanged(PageChange change);
   void Combo2_GotFocus();
   void Combo2_KeyPress(int& KeyAscii);
   void Combo2_KeyUp(int KeyCode, int Shift);
@@ -342,10 +346,6 @@ class QV : public QMainWindow, public EngineHost, public Owner {
   void OptionListShown() override;
   // The residual-basis question: the window ResBase, modally (QVButtons.cpp).
   void ShowResBase() override;
-  // Set by the notes and details windows while they are loaded: the result display calls
-  // them after every recalculation (notes: show Memo; details: refill for view 1..3).
-  std::function<void()> NotesRefresh;
-  std::function<void(int view)> DetailsRefresh;
 
   // ---- solvers (QVSolvers.cpp) -------------------------------------------------------------
   // The vehicle, option and force buttons cmdbut2(0..11). This file handles 4 (lease force

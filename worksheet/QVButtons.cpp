@@ -88,7 +88,7 @@ void QV::ConnectButtons() {
 }
 
 void QV::cmdbut2_KeyDown(int Index, int KeyCode, int Shift) {
-  if (KeyCode == 33 || KeyCode == 34) eng.PageUpDown(KeyCode);
+  if (KeyCode == 33 || KeyCode == 34) PageUpDown(KeyCode);
 }
 
 void QV::Command1_Click(int Index) {

@@ -39,7 +39,7 @@ void QV::Text3_KeyDown(int Index, int KeyCode, int Shift) {
   if (KeyCode == 33 || KeyCode == 34) {
     // The page is stored before the step: take what is typed in the box first.
     CommitFieldEdit();
-    eng.PageUpDown(KeyCode);
+    PageUpDown(KeyCode);
   }
 }
 
@@ -148,6 +148,8 @@ void QV::Text3_LostFocus(int Index) {
       const double oldMSRP = r.MSRP;
       if (Index == 1) p.BaseMSRP = v;
       else p.Dest = v;
+      // A negative MSRP is refused below: no residual is offered for it.
+      if (Index == 1 && v < 0) break;
       eng.SkipItemReload = -1;
       eng.CalcLease();
       eng.AskRecalcResidual(oldResPerc, oldMSRP);
@@ -163,7 +165,11 @@ void QV::Text3_LostFocus(int Index) {
       p.Months = v;
       break;
     case 7:
-      if (v < 1) {
+      if (v < 0) {
+        // Refused below, as a residual of that amount or percentage would be: no basis is
+        // asked for.
+        p.Residual = v;
+      } else if (v < 1) {
         r.OptionDiscountTotal = eng.SumOptionDiscounts();
         const double base = eng.GetResidualBase(r.OptionDiscountTotal);
         p.Residual = Engine::RoundNum(base * v, 2);

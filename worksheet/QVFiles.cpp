@@ -119,6 +119,7 @@ bool QV::OpenWorksheetFile(const std::string& path) {
     return false;
   }
   CheckMethodMenu();
+  TellPageChanged({PageChange::Kind::Replaced});
   return true;
 }
 
@@ -149,6 +150,7 @@ void QV::EraseWorksheet() {
   eng.WorksheetFileName = "UNTITLED.QVX";
   SetWorksheetCaption(eng.WorksheetFileName);
   RefillPageSelector();
+  TellPageChanged({PageChange::Kind::Replaced});
 }
 
 void QV::RefillPageSelector() {

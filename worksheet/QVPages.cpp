@@ -29,7 +29,16 @@ void QV::Combo2_Click() {
   // A deal field that keeps the focus has its own text remembered by the redisplay.
   QWidget* f = focusWidget();
   if (Text3Index(f) < 0 && f != Text5[0]) Shared().GotFocusText = Combo2->currentText().toStdString();
+  TellPageChanged({PageChange::Kind::Chosen});
 }
+
+void QV::PageUpDown(int KeyCode) {
+  const int16_t before = eng.CurrentPage;
+  eng.PageUpDown(KeyCode);
+  if (eng.CurrentPage != before) TellPageChanged({PageChange::Kind::Chosen});
+}
+
+void QV::TellPageChanged(PageChange change) { windows_.TellPageChanged(change); }
 
 void QV::Combo2_GotFocus() { Shared().GotFocusText = Combo2->currentText().toStdString(); }
 

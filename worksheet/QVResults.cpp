@@ -6,10 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include "dialogs/StartUps2.h"
-#include "dialogs/Tables.h"
 #include "engine/Engine.h"
 #include "engine/NumText.h"
 #include "engine/Runtime.h"
@@ -55,11 +53,6 @@ void QV::ShowPageResults() {
   Put(Text3[3], Format(p.Dest, money));
   Put(Text3[4], Format(p.Margin, money));
 
-  if (Shared().NotesOpen && NotesRefresh) NotesRefresh();
-  // The payment tables window follows the current page once this display is done (moving
-  // it fills its table, which recalculates and displays the page again).
-  if (Tables* tables = windows_.IfLoaded<Tables>(); tables && tables->TablePage() != eng.CurrentPage)
-    QTimer::singleShot(0, tables, [tables] { tables->FollowCurrentPage(); });
   // The start-up costs window, while shown, follows the start-up sheet and its labels.
   if (StartUps2* startUps = windows_.IfLoaded<StartUps2>(); startUps && startUps->isVisible())
     startUps->refresh();
@@ -202,7 +195,8 @@ void QV::ShowPageResults() {
       break;
   }
 
-  if (Shared().DetailsOpen && view >= 1 && view <= 3 && DetailsRefresh) DetailsRefresh(view);
+  // The open windows that show the page's figures (the notes, the details) show them again.
+  windows_.TellPageRecalculated();
 
   // A box that keeps the focus now shows a new text: leaving it without typing must not
   // read that text back as an edit, and, as for a box just entered, the new figure is

@@ -157,10 +157,6 @@ bool Confirm(const std::string& text, ui::Icon icon = ui::Icon::None) {
 }  // namespace
 
 void QV::ConnectToolbar() {
-  // The notes window, while it is open, follows every recalculation.
-  NotesRefresh = [this] {
-    if (Notes* n = windows_.IfLoaded<Notes>()) n->ShowMemo();
-  };
   for (int i = 1; i < static_cast<int>(ToolbarButtons.size()); ++i) {
     QAction* a = ToolbarButtons[i];
     if (!a || i == 6) continue;
@@ -203,6 +199,7 @@ bool QV::NewPage() {
   eng.RecalcPage();
   RefillPageSelector();
   eng.WorksheetModified = -1;
+  TellPageChanged({PageChange::Kind::Added});
   return true;
 }
 
@@ -288,6 +285,7 @@ void QV::Toolbar_ButtonClick(int Index) {
       eng.page.CarName = "*Copy* " + kept;
       RefillPageSelector();
       eng.WorksheetModified = -1;
+      TellPageChanged({PageChange::Kind::Added});
       return;
     }
     case 9: {
@@ -343,6 +341,7 @@ void QV::Toolbar_ButtonClick(int Index) {
       }
       RefillPageSelector();
       eng.WorksheetModified = -1;
+      TellPageChanged({PageChange::Kind::Deleted, c});
       return;
     }
     default:

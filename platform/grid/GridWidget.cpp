@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+
+#include <optional>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ui/FitText.h"
 #include "platform/ui/Prompt.h"
 
 namespace qv::grid {
@@ -159,6 +162,15 @@ class GridDelegate : public QStyledItemDelegate {
       opt->features |= QStyleOptionViewItem::WrapText;
     else
       opt->features &= ~QStyleOptionViewItem::WrapText;
+    // A text on one line too long for its cell (an amount wider than its column) is drawn
+    // whole in a smaller font rather than cut.
+    if (!(opt->features & QStyleOptionViewItem::WrapText) && opt->rect.width() > 0 && !opt->text.isEmpty()) {
+      const QWidget* widget = opt->widget;
+      QStyle* style = widget ? widget->style() : QApplication::style();
+      const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+      if (const std::optional<QFont> fitting = ui::FittingFont(opt->font, opt->text, opt->rect.width() - 2 * margin))
+        opt->font = *fitting;
+    }
   }
 
   // The rectangle of a check box drawn in a cell: centred when the cell has no text, else

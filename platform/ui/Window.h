@@ -132,6 +132,14 @@ class WindowSlots {
         delete w.data();
       }
   }
+  // The windows loaded now (not closing), for telling each of them something. One of them
+  // may unload another on the way: ask Holds() before reaching each.
+  std::vector<QPointer<QWidget>> LoadedWindows() {
+    std::vector<QPointer<QWidget>> out;
+    for (auto& [type, s] : slots_)
+      if (s.window && !Closing(s, *s.window)) out.push_back(s.window);
+    return out;
+  }
   // True when `w` is one of the set's windows (loaded, not closing).
   bool Holds(const QWidget* w) {
     for (auto& [type, s] : slots_)

@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <string>
+#include <vector>
+
 #include "dialogs/AdjRes.h"
 #include "tests/worksheet/QVFixture.h"
 
@@ -86,16 +89,49 @@ TEST_F(AdjResTest, CancelAndTheCloseBoxChangeNothing) {
   EXPECT_EQ(eng.WorksheetModified, 0);
 }
 
+// Miles beyond the integer range of the allowance are past what a deal holds as well.
 TEST_F(AdjResTest, AnAllowanceBeyondTheIntegerRangeIsRefused) {
   AdjRes& w = Open();
   w.txtAdditionalMiles->setText("3000000000");
   w.txtCentsPerMile->setText("0");
   prompt.Answer(ui::Answer::OK);
   w.Command1_Click(0);
-  EXPECT_EQ(prompt.Asked().at(0).text, " 3000000000 is not a valid number of miles.");
+  EXPECT_EQ(prompt.Asked().at(0).text, "That value is too large for this deal.");
   EXPECT_EQ(eng.page.AllowedMiles, 12000);
   EXPECT_DOUBLE_EQ(eng.page.Residual, 12000);
   EXPECT_EQ(eng.WorksheetModified, 0);
+}
+
+// A number no deal can hold is refused in either box, left or taken by OK at once: the box
+// shows what it held, the adjustment is worked from that, and OK changes nothing.
+TEST_F(AdjResTest, AValueTooLargeForADealIsRefusedInEitherBox) {
+  for (const char* typed : {"1e400", "100000000"}) {
+    for (bool miles : {true, false}) {
+      SCOPED_TRACE(std::string(typed) + (miles ? " miles" : " cents"));
+      AdjRes& w = Open();
+      QLineEdit* box = miles ? w.txtAdditionalMiles : w.txtCentsPerMile;
+      w.txtAdditionalMiles->setText("1000");
+      w.txtCentsPerMile->setText("10");
+      w.CalcAdjustment();
+      prompt.ClearAsked();
+      prompt.Answer(ui::Answer::OK);
+      w.Box_GotFocus(box);
+      box->setText(typed);
+      w.Box_LostFocus(box);
+      EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{"That value is too large for this deal."});
+      EXPECT_EQ(Text(box), miles ? "1000" : "10");
+      EXPECT_EQ(Text(w.lblAdjustment), "$100.00");
+      // Typed and taken by OK without leaving the box.
+      box->setText(typed);
+      prompt.Answer(ui::Answer::OK);
+      w.Command1_Click(0);
+      EXPECT_EQ(prompt.MessageTexts().size(), 2u);
+      EXPECT_DOUBLE_EQ(eng.page.Residual, 12000);
+      EXPECT_EQ(eng.page.AllowedMiles, 12000);
+      EXPECT_EQ(eng.WorksheetModified, 0);
+      windows.Unload<AdjRes>();
+    }
+  }
 }
 
 TEST_F(AdjResTest, EnterMovesOnWithoutATypedCharacter) {

@@ -185,7 +185,6 @@ TEST_F(DetailsTest, CloseUnloadsIt) {
   d.Command1_Click(3);
   EXPECT_FALSE(windows.Loaded<Details2>());
   EXPECT_EQ(windows.Shared().DetailsOpen, 0);
-  EXPECT_FALSE(static_cast<bool>(qv->DetailsRefresh));
   DeleteClosedWindows();
   // A recalculation afterwards reaches no window.
   eng.RecalcPage();

@@ -216,6 +216,12 @@ TEST_F(ForcePmtTest, ANegativeOrUnreadableDesiredPaymentIsRefusedAndNothingAppli
       {"($150.00)", ForcePmt::kNegativePaymentMessage},
       {"-50", ForcePmt::kNegativePaymentMessage},
       {"about 300", "\"about 300\" is not a number."},
+      // No deal has such a payment: it is not solved for as $0.00.
+      {"1e400", "That value is too large for this deal."},
+      {"100000000", "That value is too large for this deal."},
+      // An empty box is no payment (0 is typed as 0).
+      {"", "Please enter the desired monthly payment."},
+      {"  ", "Please enter the desired monthly payment."},
   };
   for (const auto& [typed, message] : cases) {
     SCOPED_TRACE(typed);

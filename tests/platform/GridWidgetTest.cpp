@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/grid/GridWidget.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/Prompt.h"
 
 using qv::grid::CellFont;
@@ -651,4 +653,30 @@ TEST(GridWidget, PrintsARangeToPdf) {
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
   std::filesystem::remove(path);
+}
+
+// An amount too wide for its place is shown whole in a smaller font (never cut, which would
+// read as another amount); only what would need less than half the size is not.
+TEST(FitText, AnAmountTooWideGetsASmallerFontThatShowsItWhole) {
+  QFont font = QApplication::font();
+  font.setPointSizeF(10);
+  const QString amount = "$199,999,999.98";
+  const int wide = QFontMetrics(font).horizontalAdvance(amount);
+  struct Case {
+    const char* name;
+    int width;
+    bool fits;
+  };
+  const Case cases[] = {{"room enough", wide, true}, {"two thirds", wide * 2 / 3, true}, {"a third", wide / 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<QFont> f = qv::ui::FittingFont(font, amount, c.width);
+    ASSERT_EQ(f.has_value(), c.fits);
+    if (!f) continue;
+    EXPECT_LE(QFontMetrics(*f).horizontalAdvance(amount), c.width);
+    EXPECT_GE(f->pointSizeF(), 5);
+    if (c.width == wide) EXPECT_EQ(*f, font);
+  }
+  // The widest amount fits the width made for it.
+  EXPECT_LE(QFontMetrics(font).horizontalAdvance(qv::ui::kWidestAmount), qv::ui::AmountWidth(font, 0));
 }

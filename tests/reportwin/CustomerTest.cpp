@@ -313,7 +313,8 @@ TEST_F(CustomerTest, DeleteDetachesMovesRowsUpAndNeverReusesANumber) {
 
   prompt.Answer(ui::Answer::Cancel);
   c.Command3_Click(1);
-  EXPECT_EQ(prompt.Last()->text, "Delete: C3?");
+  EXPECT_EQ(prompt.Last()->text,
+            "Delete: C3?\r\n\r\nOne page of the worksheet is attached to this customer; it will be detached.");
   EXPECT_EQ(Entries(c).size(), 3u);
 
   prompt.Answer(ui::Answer::OK);
@@ -622,6 +623,82 @@ TEST_F(CustomerTest, APageLoadShowsThePagesCustomer) {
   EXPECT_EQ(eng.page.CustomerID, 1);
   EXPECT_EQ(Label25(), "Dana Reyes");
   EXPECT_EQ(CustID(), " 1");
+}
+
+// No page keeps a customer who is gone: deleting one detaches every page attached to it,
+// the current page and the stored ones alike, so a page's label and its reports agree.
+TEST_F(CustomerTest, DeletingACustomerDetachesEveryPageAttachedToIt) {
+  Customer& c = Open();
+  AddCustomer(c, "Dana Reyes");
+  AddCustomer(c, "Lee Park");
+  c.SelectEntry(0);
+  c.Command3_Click(3);  // page 1: Dana Reyes
+  for (int i : {1, 0}) {
+    prompt.Answer(ui::Answer::OK);
+    qv->Toolbar_ButtonClick(7);
+    c.SelectEntry(i);
+    c.Command3_Click(3);  // page 2: Lee Park, page 3: Dana Reyes
+  }
+  ASSERT_TRUE(qv->ChoosePage(2));
+  ASSERT_EQ(Label25(), "Lee Park");
+  const std::string question =
+      "Delete: Dana Reyes?\r\n\r\n2 pages of the worksheet are attached to this customer; they will be detached.";
+
+  // Cancel: every page keeps its customer.
+  c.SelectEntry(0);
+  prompt.Answer(ui::Answer::Cancel);
+  c.Command3_Click(1);
+  EXPECT_EQ(prompt.Last()->text, question);
+  ASSERT_TRUE(qv->ChoosePage(3));
+  EXPECT_EQ(Label25(), "Dana Reyes");
+  ASSERT_TRUE(qv->ChoosePage(2));
+
+  eng.WorksheetModified = 0;
+  c.SelectEntry(0);
+  prompt.Answer(ui::Answer::OK);
+  c.Command3_Click(1);
+  EXPECT_EQ(prompt.Last()->text, question);
+  EXPECT_EQ(Entries(c), std::vector<std::string>{"Lee Park"});
+  EXPECT_EQ(eng.WorksheetModified, -1);
+  EXPECT_EQ(Label25(), "Lee Park");  // page 2 keeps its own customer
+  reports::ReportContext ctx(eng);
+  ctx.sources.customers = CustomerListSource(windows);
+  for (int page : {1, 3}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(qv->ChoosePage(page));
+    EXPECT_EQ(eng.page.CustomerID, 0);
+    EXPECT_EQ(eng.page.CustomerName, "");
+    EXPECT_EQ(Label25(), "");
+    EXPECT_EQ(CustID(), "");
+    EXPECT_EQ(reports::ReportFieldValue(ctx, "Name"), "");
+  }
+  // What a saved worksheet keeps: no page names Dana Reyes.
+  eng.SavePageFields();
+  for (int page = 1; page <= 3; ++page) {
+    EXPECT_NE(eng.WKS.SheetAt(1).TextRC(page, 46), "Dana Reyes") << "page " << page;
+    EXPECT_EQ(eng.WKS.SheetAt(1).NumberRC(page, 20), page == 2 ? 2 : 0) << "page " << page;
+  }
+}
+
+// Attach and Un-Attach follow the page the main window shows.
+TEST_F(CustomerTest, AttachAndUnAttachFollowTheCurrentPage) {
+  Customer& c = Open();
+  AddCustomer(c, "Dana Reyes");
+  c.Command3_Click(3);
+  EXPECT_FALSE(c.Command3[3]->isEnabled());
+  EXPECT_TRUE(c.Command3[5]->isEnabled());
+  prompt.Answer(ui::Answer::OK);
+  qv->Toolbar_ButtonClick(7);  // a new page without a customer
+  EXPECT_TRUE(c.Command3[3]->isEnabled());
+  EXPECT_FALSE(c.Command3[5]->isEnabled());
+  c.Command3_Click(3);
+  EXPECT_EQ(eng.page.CustomerID, 1);
+  c.Command3_Click(5);
+  EXPECT_EQ(eng.page.CustomerID, 0);
+  QTest::keyClick(qv->Text3[0], Qt::Key_PageDown);  // back to page 1, still attached
+  EXPECT_EQ(eng.CurrentPage, 1);
+  EXPECT_FALSE(c.Command3[3]->isEnabled());
+  EXPECT_TRUE(c.Command3[5]->isEnabled());
 }
 
 TEST_F(CustomerTest, ReportFieldsReadTheOpenWindowsListElseTheFile) {

@@ -56,6 +56,17 @@ TEST_F(RefusedEntryTest, ARefusedEntryShowsItsOwnValueAgain) {
       {7, "1e308", kEntryTooLargeMessage},
       {6, "-12", kNegativeTermMessage},
       {12, "1e-999x", "\"1e-999x\" is not a number."},
+      // What no deal has: a negative residual (in dollars, in parentheses or as a percentage
+      // of the MSRP, which then asks for no residual basis), money factor, base invoice or
+      // MSRP (whose new residual is not offered either).
+      {7, "-5", "A residual cannot be negative."},
+      {7, "(100)", "A residual cannot be negative."},
+      {7, "-55%", "A residual cannot be negative."},
+      {9, "-5", "A money factor cannot be negative."},
+      {9, "(100)", "A money factor cannot be negative."},
+      {9, "-.001", "A money factor cannot be negative."},
+      {0, "-5", "A base invoice cannot be negative."},
+      {1, "-5", "An MSRP cannot be negative."},
   };
   for (const BadEntry& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + " " + c.typed);
@@ -150,6 +161,31 @@ TEST_F(RefusedEntryTest, TheShapesOfTypedAmountsStillRead) {
   }
 }
 
+// A price under invoice is a deal: a negative margin is taken. The cap reduction is taken as
+// its size, and the box shows the value taken. A page that already holds a negative residual
+// (a worksheet written before such entries were refused opens as it was) still takes entries
+// in its other boxes.
+TEST_F(RefusedEntryTest, WhatIsTakenOfANegativeEntryIsShown) {
+  active.ClearAsked();
+  TypeAndTab(qv->Text3[4], "-300");
+  EXPECT_DOUBLE_EQ(eng.page.Margin, -300);
+  EXPECT_EQ(Text(qv->Text3[4]), "-$300.00");
+  TypeAndTab(qv->Text3[5], "-2000");
+  EXPECT_DOUBLE_EQ(eng.page.CapRd, 2000);
+  EXPECT_EQ(Text(qv->Text3[5]), "$2,000.00");
+  TypeAndTab(qv->Text3[5], "(2500)");
+  EXPECT_DOUBLE_EQ(eng.page.CapRd, 2500);
+  EXPECT_EQ(Text(qv->Text3[5]), "$2,500.00");
+  EXPECT_TRUE(active.MessageTexts().empty());
+
+  eng.page.Residual = -1000;
+  eng.RecalcPage();
+  TypeAndTab(qv->Text3[4], "1500");
+  EXPECT_TRUE(active.MessageTexts().empty());
+  EXPECT_DOUBLE_EQ(eng.page.Margin, 1500);
+  EXPECT_DOUBLE_EQ(eng.page.Residual, -1000);
+}
+
 TEST_F(RefusedEntryTest, ANegativeLoanTermIsRefused) {
   qv->SelectTab(2);
   QApplication::processEvents();
@@ -160,6 +196,41 @@ TEST_F(RefusedEntryTest, ANegativeLoanTermIsRefused) {
   EXPECT_EQ(active.MessageTexts(), std::vector<std::string>{kNegativeTermMessage});
   EXPECT_EQ(Text(qv->Text3[13]), own);
   EXPECT_TRUE(eng.SnapshotInputs() == before);
+}
+
+// The widest amounts a deal holds (every amount below $100,000,000, a negative margin, the
+// sums of them) show whole in every deal field and every figure of the four views, in
+// their own font: no "$" scrolled out of view, no figure cut with "...".
+TEST_F(RefusedEntryTest, TheWidestAmountsShowWhole) {
+  active.Answer(ui::Answer::OK);  // keep the residual at its percentage of the new MSRP?
+  active.Answer(ui::Answer::OK);
+  active.Answer(ui::Answer::OK);
+  for (int box : {0, 1, 2}) TypeAndTab(qv->Text3[box], "99,999,999.99");
+  TypeAndTab(qv->Text3[4], "(99,999,999.99)");
+  TypeAndTab(qv->Text3[7], "99,999,999.99");
+  TypeAndTab(qv->Text3[5], "99,999,999.99");
+  ASSERT_DOUBLE_EQ(eng.page.Margin, -99999999.99);
+  ASSERT_DOUBLE_EQ(eng.page.Residual, 99999999.99);
+  for (int view = 1; view <= 4; ++view) {
+    SCOPED_TRACE(view);
+    qv->SelectTab(view);
+    QApplication::processEvents();
+    for (QLineEdit* box : qv->Text3) {
+      if (!box || !box->isVisibleTo(qv.get()) || box->hasFocus()) continue;
+      const int room = box->contentsRect().width() - 8;
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room) << box->objectName().toStdString() << " "
+                                                                        << Text(box);
+      EXPECT_EQ(box->font(), qv->font()) << "shown in the box's own font";
+    }
+    for (QLabel* figure : qv->findChildren<QLabel*>()) {
+      if (figure->frameShape() != QFrame::Panel || !figure->isVisibleTo(qv.get()) || figure->text().isEmpty())
+        continue;
+      EXPECT_LE(figure->fontMetrics().horizontalAdvance(figure->text()), figure->contentsRect().width())
+          << figure->objectName().toStdString() << " " << Text(figure);
+    }
+  }
+  EXPECT_EQ(Text(qv->Text3[4]), "-$99,999,999.99");
+  EXPECT_EQ(Text(qv->lblTotals[1]), "$199,999,999.98");
 }
 
 // Long texts and the largest amounts a deal takes leave the window as wide as it was.
