@@ -15,7 +15,7 @@
 //
 // Worked by hand for that page: TotalInvoice 20500, TotalMSRP 22500, PurchPrice 21500,
 // CapCost 21500, PaymentNT 347.638889, PaymentWT 368.497222, TotalRent 3015.00, security
-// deposit 375 in cash, LInitCost 743.50, LeaseFC 13265.902778.
+// deposit 375 in cash, LInitCost 743.50, LeaseFC 743.50 + 35 x 368.50 - 375 = 13266.00.
 //
 // The helpers set values only; they call no engine procedure, so a test of one procedure
 // does not depend on another.

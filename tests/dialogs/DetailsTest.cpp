@@ -45,7 +45,8 @@ TEST_F(DetailsTest, OpensModelessOnTheSheetOfTheMainWindowsView) {
   EXPECT_TRUE(d.IsTopmost());
   EXPECT_EQ(d.F1Book1Data.ActiveSheet(), 1);
   EXPECT_DOUBLE_EQ(Amount(d, 1, 11, 2), 21500);           // capitalised cost
-  EXPECT_NEAR(Amount(d, 1, 11, 5), 13265.902778, 1e-5);   // lease future cost
+  EXPECT_NEAR(Amount(d, 1, 6, 5), 12897.50, 1e-9);       // 35 payments of 368.50
+  EXPECT_NEAR(Amount(d, 1, 11, 5), 13266.00, 1e-9);       // lease future cost
   EXPECT_EQ(d.FrontPicture(), d.Picture1);
   EXPECT_EQ(Text(d.lblLeasePmt), " 36 pmts @ $368.50");
   EXPECT_EQ(Text(d.lblPicMonth[1]), "36");

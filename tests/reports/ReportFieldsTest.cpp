@@ -208,7 +208,7 @@ TEST(ReportFieldsCommonPage, ShowsTheCalculatedDeal) {
       {"PurchPrice", "$21,500.00"},   {"CapCost", "$21,500.00"},         {"PaymentNT", "$347.64"},
       {"PaymentWT", "$368.50"},       {"PaymentTax", "$20.86"},          {"TotalRent", "$3,015.00"},
       {"Security.Cash", "$375.00"},   {"FirstPayment.Cash", "$368.50"},  {"LInitCost", "$743.50"},
-      {"LCashReqd", "$743.50"},       {"LeaseFC", "$13,265.90"},         {"Depreciation", "$9,500.00"},
+      {"LCashReqd", "$743.50"},       {"LeaseFC", "$13,266.00"},         {"Depreciation", "$9,500.00"},
       {"MonthlyDepreciation", "$263.89"}, {"MonthlyRentChg", "$83.75"},  {"ResPerc", "53.3%"},
       {"MarginPerc", "4.88%"},        {"Residual", "$12,000.00"},        {"Months", "36.0"},
   };

@@ -31,7 +31,7 @@ std::function<std::string(const QV&)> Lbl(std::array<QLabel*, N> QV::*m, int i) 
 //   total invoice 20500, total MSRP 22500, purchase price and cap cost 21500;
 //   payment (33500 x .0025) + 9500 / 36 = 347.638889, with 6 % tax 368.497222;
 //   cash due: first payment 368.50 + security deposit 375 = 743.50;
-//   lease future cost 743.50 + 35 x 368.497222 - 375 = 13265.90;
+//   lease future cost 743.50 + 35 x 368.50 - 375 = 13266.00 (the payments as paid, in cents);
 //   purchase tax 6 % of 21500 = 1290; loan 21500 + 1290 - 2000 = 20790 over 36 months at
 //   0 % = 577.50; loan future cost 2000 + 20790 - 12000 = 10790; cash 22790 - 12000 = 10790;
 //   residual 12000 / 22500 = 53.3 %; margin 1000 / 20500 = 4.88 %; down 2000 / 21500 = 9.30 %;
@@ -74,7 +74,7 @@ TEST_F(ResultsTest, LeaseView) {
                        {"Text3(25)", Box(25), "6.03%"},
                        {"Text3(10)", Box(10), "$3,015.00"},
                        {"Text3(11)", Box(11), "0.00%"},
-                       {"Label2(0)", Lbl(&QV::Label2, 0), "$13,265.90"},
+                       {"Label2(0)", Lbl(&QV::Label2, 0), "$13,266.00"},
                        {"lblPayment(0)", Lbl(&QV::lblPayment, 0), "$743.50"},
                        {"lblPayment(1)", Lbl(&QV::lblPayment, 1), "$368.50"},
                    });
@@ -160,7 +160,7 @@ TEST_F(ResultsTest, ComparisonView) {
   qv->SelectTab(4);
   ExpectTexts(*qv, {
                        {"Label14(21)", Lbl(&QV::Label14, 21), "Total Future Cost (36.0 months)"},
-                       {"Label2(3)", Lbl(&QV::Label2, 3), "$13,265.90"},
+                       {"Label2(3)", Lbl(&QV::Label2, 3), "$13,266.00"},
                        {"Label2(4)", Lbl(&QV::Label2, 4), "$10,790.00"},
                        {"Label2(5)", Lbl(&QV::Label2, 5), "$10,790.00"},
                        {"Label2(6)", Lbl(&QV::Label2, 6), "1.23"},

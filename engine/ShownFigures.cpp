@@ -1,0 +1,36 @@
+// The figures as windows and reports show them: the payment's parts in cents and the totals
+// of payments the customer makes. A payment is paid in cents, so a total of payments is the
+// count times the payment as shown, never the count times the unrounded payment.
+#include "engine/Engine.h"
+#include "engine/Runtime.h"
+
+namespace qv {
+
+double Engine::Cents(double v) { return TextValue(Format(v, "0.00")); }
+
+double Engine::PaymentsTotal(double count, double payment) { return Cents(count * Cents(payment)); }
+
+PaymentLines Engine::ShownPaymentLines() const {
+  const PaymentParts& p = res.Payment;
+  PaymentLines l;
+  l.PaymentNT = Cents(res.PaymentNT);
+  l.PaymentWT = Cents(res.PaymentWT);
+  l.Depreciation = Cents(p.Depreciation);
+  l.LuxuryTax = Cents(p.LuxuryTax);
+  l.AdminFee = Cents(p.AdminFee);
+  l.RentCharge = Cents(l.PaymentNT - l.AdminFee - l.LuxuryTax - l.Depreciation);
+  l.Base = Cents(l.Depreciation + l.RentCharge + l.LuxuryTax);
+  l.Tax = Cents(l.PaymentWT - l.PaymentNT);
+  l.Taxed = Cents(p.Taxed);
+  l.Cap = p.Cap;
+  l.Factor = p.Factor;
+  l.MethodPayment = Cents(l.Depreciation + l.RentCharge);
+  l.TotalPayments = PaymentsTotal(page.Months, l.PaymentWT);
+  l.RemainingPayments = PaymentsTotal(page.Months - 1, l.PaymentWT);
+  l.TotalRent = PaymentsTotal(page.Months, l.RentCharge);
+  return l;
+}
+
+double Engine::ShownLoanPayments() const { return PaymentsTotal(page.Months, res.PurPmnt); }
+
+}  // namespace qv
