@@ -1,4 +1,5 @@
 // The result display of the sample page in each view, and its rules.
+#include "tests/worksheet/PagesFixture.h"
 #include "tests/worksheet/QVFixture.h"
 
 namespace qv::test {
@@ -242,12 +243,60 @@ TEST_F(ResultsTest, FordAprMethodShowsTheAprBox) {
   EXPECT_TRUE(qv->Text3[24]->isVisibleTo(qv.get()));
   EXPECT_EQ(Text(qv->Text3[24]), "6.000%");
   EXPECT_EQ(Text(qv->Text3[25]), "6.00%");
-  // Method 2 leaves the rate boxes as they were.
+  EXPECT_FALSE(qv->lblFactor2->isVisibleTo(qv.get()));
+  // The method of two factors shows its own two factors, not the APR box it found.
   eng.page.LType = 2;
-  eng.page.Factor2 = 0.001;
+  eng.page.Factor = 0.03;
+  eng.page.Factor2 = 0.025;
   eng.RecalcPage();
-  EXPECT_EQ(Text(qv->Label14[3]), "Ford APR:");
-  EXPECT_TRUE(qv->Text3[24]->isVisibleTo(qv.get()));
+  EXPECT_EQ(Text(qv->Label14[3]), "Factors:");
+  EXPECT_FALSE(qv->Text3[24]->isVisibleTo(qv.get()));
+  EXPECT_TRUE(qv->Text3[9]->isVisibleTo(qv.get()));
+  EXPECT_EQ(Text(qv->Text3[9]), ".0300000");
+  EXPECT_TRUE(qv->lblFactor2->isVisibleTo(qv.get()));
+  EXPECT_EQ(Text(qv->lblFactor2), ".0250000");
+}
+
+// Two pages: the sample deal, and the sample deal under the method of two factors (.03 on
+// the cap, .025 on the residual: 21500 x .03 - 12000 x .025 = 345.00, with 6 % 365.70). Going
+// from one to the other shows each page's own rate entry, never the one the other page left.
+class TwoMethodPagesTest : public WorksheetPagesTest {};
+
+TEST_F(TwoMethodPagesTest, AMethodTwoPageShowsItsOwnFactors) {
+  qv->SelectTab(1);
+  CommonPage();
+  AddPage();
+  SetCommonDealFields(eng.page);
+  eng.page.LType = 2;
+  eng.page.Factor = 0.03;
+  eng.page.Factor2 = 0.025;
+  eng.RecalcPage();
+  auto expectRateEntry = [&](const char* caption, const char* factor, const char* factor2, const char* apr) {
+    EXPECT_EQ(Text(qv->Label14[3]), caption);
+    EXPECT_EQ(qv->Text3[9]->isVisibleTo(qv.get()), factor != nullptr);
+    if (factor) EXPECT_EQ(Text(qv->Text3[9]), factor);
+    EXPECT_EQ(qv->lblFactor2->isVisibleTo(qv.get()), factor2 != nullptr);
+    if (factor2) EXPECT_EQ(Text(qv->lblFactor2), factor2);
+    EXPECT_EQ(qv->Text3[24]->isVisibleTo(qv.get()), apr != nullptr);
+    if (apr) EXPECT_EQ(Text(qv->Text3[24]), apr);
+  };
+
+  GoToPage(1);
+  expectRateEntry("Factor:", ".0025000", nullptr, nullptr);
+  GoToPage(2);
+  expectRateEntry("Factors:", ".0300000", ".0250000", nullptr);
+  EXPECT_EQ(Text(qv->lblPayment[1]), "$365.70");
+
+  // Page 1 on the APR method at 5.9 %: page 2 still shows its factors.
+  GoToPage(1);
+  eng.page.LType = 3;
+  eng.page.FordAPR = 0.059;
+  eng.RecalcPage();
+  expectRateEntry("Ford APR:", nullptr, nullptr, "5.900%");
+  GoToPage(2);
+  expectRateEntry("Factors:", ".0300000", ".0250000", nullptr);
+  GoToPage(1);
+  expectRateEntry("Ford APR:", nullptr, nullptr, "5.900%");
 }
 
 TEST_F(ResultsTest, FullMsrpResidualNote) {
