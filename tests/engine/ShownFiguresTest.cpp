@@ -2,8 +2,12 @@
 // payment the customer pays, in cents, and so is the total rent beside the rent charge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iomanip>
+#include <random>
 
+#include "engine/Runtime.h"
 #include "tests/engine/CommonPage.h"
 
 namespace qv {
@@ -82,6 +86,19 @@ TEST(ShownFigures, CentsAreTheCentsShown) {
   const double cases[][2] = {{368.497222, 368.50}, {1.005, 1.01}, {-1.005, -1.01}, {2.675, 2.68},
                              {-7e-12, 0},          {0.004999, 0},  {1088.759245, 1088.76}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Engine::Cents(c[0]), c[1]) << c[0];
+  // Whatever the amount, the cents are those the money pattern prints: amounts of every size
+  // and sign, many of them a half cent or a hair from one.
+  std::mt19937_64 dice(20240611);
+  std::uniform_real_distribution<double> amount(-2e9, 2e9);
+  std::uniform_int_distribution<int> cents(-1000000, 1000000);
+  for (int k = 0; k < 200000; ++k) {
+    double v = amount(dice);
+    if (k % 2 == 1) v = (cents(dice) + 0.5) / 100 + (k % 3 - 1) * 1e-12 * (k % 5);
+    EXPECT_EQ(Engine::Cents(v), TextValue(Format(v, "0.00"))) << std::setprecision(17) << v;
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_EQ(Engine::Cents(std::nan("")), 0);
+  EXPECT_FALSE(std::signbit(Engine::Cents(-1e-9)));
   // A fraction of a month counts as it stands: 36.5 x 368.51 = 13450.615, 13450.62.
   EXPECT_DOUBLE_EQ(Engine::PaymentsTotal(36.5, 368.5063), 13450.62);
 }
