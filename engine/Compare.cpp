@@ -16,14 +16,20 @@ double Finite(double v) { return std::isfinite(v) ? v : 0; }
 void Engine::CompareBlock() {
   auto rn = [](double x) { return RoundNum(x, 2); };
   PageResults& r = res;
+  // Each future cost is the sum of its lines in cents, the lines the details sheets show:
+  // the payments as the customer makes them (the count times the payment in cents), the
+  // interest those payments and the money paid at the start could have earned, and what is
+  // refunded, owed or recovered at the end. So a sheet adds up to its total as shown, and the
+  // main window, the sheets, the comparison and the reports show one figure.
 
   // Lease.
+  const double leasePayment = Cents(r.PaymentWT);
   r.LCashReqd = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash);
   r.LInitCost = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash) + r.TotalTradeEquity;
   r.LLIIC = LostInterestLump(r.LInitCost, page.InvestRate, page.Months);
-  r.LLIPmt = LostInterestStream(r.PaymentWT, page.InvestRate, page.Months, 1);
-  r.LeaseFC = r.LInitCost + (page.Months - 1) * r.PaymentWT + r.LLIIC + r.LLIPmt -
-              (items.Security.Cap + items.Security.Cash) + items.TotalEOLFees;
+  r.LLIPmt = LostInterestStream(leasePayment, page.InvestRate, page.Months, 1);
+  r.LeaseFC = Cents(r.LInitCost) + PaymentsTotal(page.Months - 1, leasePayment) + Cents(r.LLIIC) +
+              Cents(r.LLIPmt) - Cents(items.Security.Cap + items.Security.Cash) + Cents(items.TotalEOLFees);
 
   // Loan.
   if (page.LoanMonths == 0) page.LoanMonths = page.Months;
@@ -35,16 +41,18 @@ void Engine::CompareBlock() {
   r.PurPmnt = CalcLoanPayment(page.LoanRate, page.LoanMonths);
   r.PCashReqd = page.DownPmt;
   r.PInitCost = page.DownPmt + r.TotalTradeEquity;
+  const double loanPayment = Cents(r.PurPmnt);
   r.PLIIC = LostInterestLump(r.PInitCost, page.InvestRate, page.Months);
-  r.PLIPmt = LostInterestStream(r.PurPmnt, page.InvestRate, page.Months, 0);
+  r.PLIPmt = LostInterestStream(loanPayment, page.InvestRate, page.Months, 0);
   if (page.EndLoan == 0) page.EndLoan = page.Residual;
-  r.PurchFC = r.PInitCost + r.PurPmnt * page.Months + r.PLIIC + r.PLIPmt - page.EndLoan + r.Payoff;
+  r.PurchFC = Cents(r.PInitCost) + PaymentsTotal(page.Months, loanPayment) + Cents(r.PLIIC) + Cents(r.PLIPmt) -
+              Cents(page.EndLoan) + Cents(r.Payoff);
 
   // Cash.
   r.CCashReqd = (r.PurchPrice - items.TradeAllowance) + r.TotalTaxFee + items.TradePayoff - page.PurchRebate;
   r.CInitCost = r.CCashReqd + r.TotalTradeEquity;
   r.CLIIC = LostInterestLump(r.CInitCost, page.InvestRate, page.Months);
-  r.CashFC = r.CInitCost + r.CLIIC - page.EndLoan;
+  r.CashFC = Cents(r.CInitCost) + Cents(r.CLIIC) - Cents(page.EndLoan);
 
   if (r.CashFC != 0) {
     r.LeaseCashRatio = r.LeaseFC / r.CashFC;

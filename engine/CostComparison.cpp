@@ -1,5 +1,7 @@
 // The details sheets and panels and the lease comparison column, written from the current
-// page and its last recalculation.
+// page and its last recalculation. A sheet's totals are the page's own figures and its
+// lines their parts as the calculation added them, so a sheet adds up to what the main
+// window shows.
 #include "engine/CostComparison.h"
 
 #include "engine/Runtime.h"
@@ -58,13 +60,6 @@ const Label kCashLabels[] = {
     {11, A, "Cash Required:"},      {11, D, "Total Future Cost:"},
 };
 
-// A sum of cells of one column, in the order given.
-double Sum(const grid::Sheet& s, int col, std::initializer_list<int> rows) {
-  double t = 0;
-  for (int r : rows) t += s.NumberRC(r, col);
-  return t;
-}
-
 void PaintRedCells(grid::Sheet& s, int sheet) {
   for (int r = 1; r <= s.MaxRow(); ++r)
     for (int c : {B, E}) {
@@ -79,13 +74,13 @@ void PaintRedCells(grid::Sheet& s, int sheet) {
 }
 
 // The purchase price in column B from row `top` down: base price, options, destination and
-// margin, then their sum.
+// margin, then the price they make.
 void PutPurchasePrice(const Engine& e, grid::Sheet& s, int top) {
   s.SetNumberRC(top, B, e.page.BaseInv);
   s.SetNumberRC(top + 1, B, e.res.TotalOptInv);
   s.SetNumberRC(top + 2, B, e.page.Dest);
   s.SetNumberRC(top + 3, B, e.page.Margin);
-  s.SetNumberRC(top + 4, B, Sum(s, B, {top, top + 1, top + 2, top + 3}));
+  s.SetNumberRC(top + 4, B, e.res.PurchPrice);
 }
 
 // The loan and cash sheets: trade allowance, taxes and fees and the loan payoff in rows 7-9
@@ -108,15 +103,15 @@ void FillLease(Engine& e, grid::Sheet& s) {
   s.SetNumberRC(2, E, r.TotalStartUps.Cash);
   s.SetNumberRC(3, E, r.TotalTradeEquity);
   s.SetNumberRC(4, E, it.TotalAdjust.Cash);
-  s.SetNumberRC(6, E, (p.Months - 1) * r.PaymentWT);
+  s.SetNumberRC(6, E, e.ShownPaymentLines().RemainingPayments);
   s.SetNumberRC(7, E, r.LLIPmt);
   s.SetNumberRC(8, E, r.LLIIC);
   s.SetNumberRC(9, E, -(it.Security.Cap + it.Security.Cash));
   s.SetNumberRC(10, E, it.TotalEOLFees);
-  // The sheet's totals.
-  s.SetNumberRC(11, B, Sum(s, B, {5, 8, 9, 10}));
-  s.SetNumberRC(5, E, Sum(s, E, {1, 2, 3, 4}));
-  s.SetNumberRC(11, E, Sum(s, E, {5, 6, 7, 8, 9, 10}));
+  // The sheet's totals are the page's figures, of which the lines above are the parts.
+  s.SetNumberRC(11, B, r.CapCost);
+  s.SetNumberRC(5, E, r.LInitCost);
+  s.SetNumberRC(11, E, r.LeaseFC);
 }
 
 void FillLoan(Engine& e, grid::Sheet& s) {
@@ -128,15 +123,15 @@ void FillLoan(Engine& e, grid::Sheet& s) {
   s.SetNumberRC(11, B, -static_cast<double>(p.PurchRebate));
   s.SetNumberRC(1, E, p.DownPmt);
   s.SetNumberRC(3, E, r.TotalTradeEquity);
-  s.SetNumberRC(7, E, p.Months * r.PurPmnt);
+  s.SetNumberRC(7, E, e.ShownLoanPayments());
   s.SetNumberRC(8, E, r.PLIPmt);
   s.SetNumberRC(9, E, r.PLIIC);
   s.SetNumberRC(10, E, static_cast<double>(r.Payoff));
   s.SetNumberRC(11, E, -p.EndLoan);
   s.SetTextRC(11, D, ValueAfterText(p.Months));
-  s.SetNumberRC(12, B, Sum(s, B, {5, 7, 8, 9, 10, 11}));
-  s.SetNumberRC(5, E, Sum(s, E, {1, 2, 3, 4}));
-  s.SetNumberRC(12, E, Sum(s, E, {5, 7, 8, 9, 10, 11}));
+  s.SetNumberRC(12, B, r.LoanPrinciple);
+  s.SetNumberRC(5, E, r.PInitCost);
+  s.SetNumberRC(12, E, r.PurchFC);
 }
 
 void FillCash(Engine& e, grid::Sheet& s) {
@@ -150,9 +145,9 @@ void FillCash(Engine& e, grid::Sheet& s) {
   s.SetNumberRC(9, E, r.CLIIC);
   s.SetNumberRC(10, E, -p.EndLoan);
   s.SetTextRC(10, D, ValueAfterText(p.Months));
-  s.SetNumberRC(11, B, Sum(s, B, {6, 7, 8, 9, 10}));
-  s.SetNumberRC(6, E, Sum(s, E, {1, 2, 3, 4, 5}));
-  s.SetNumberRC(11, E, Sum(s, E, {6, 9, 10}));
+  s.SetNumberRC(11, B, r.CCashReqd);
+  s.SetNumberRC(6, E, r.CInitCost);
+  s.SetNumberRC(11, E, r.CashFC);
 }
 
 std::string Money(double v) { return Format(v, kMoney); }

@@ -196,6 +196,16 @@ struct PaymentLines {
   double PaymentNT = 0;  // Base + AdminFee
   double PaymentWT = 0;  // PaymentNT + Tax
   double Taxed = 0;      // the amount the tax is charged on
+  // How the lease method came to its rent charge (PaymentParts): the cap it worked on (less
+  // a luxury tax repaid without rent charge) and the factor it charged. The lease method of
+  // two factors (2) charges Cap x Factor - Residual x Factor2 = MethodPayment, the
+  // depreciation and the rent charge together.
+  double Cap = 0, Factor = 0;
+  double MethodPayment = 0;  // Depreciation + RentCharge
+  // What the customer pays over the term: the count times the payment shown, in cents.
+  double TotalPayments = 0;      // Months x PaymentWT
+  double RemainingPayments = 0;  // (Months - 1) x PaymentWT: the payments after the first
+  double TotalRent = 0;          // Months x RentCharge: the rent charge the payments carry
 };
 
 // Everything CalcLease and the comparison block compute; not stored with the page.
@@ -360,8 +370,17 @@ class Engine {
   // made of (the other parts are left as they are).
   Var CalcBasePayment(double cap, double residual, double& factor, double factor2, double months,
                       PaymentParts* parts = nullptr);
-  // The current payment's parts in cents, as every breakdown (window or report) shows them.
+  // The current payment's parts in cents, as every breakdown (window or report) shows them,
+  // and the totals of the payments over the term.
   PaymentLines ShownPaymentLines() const;
+  // The loan payments over the lease term as the customer pays them: Months x PurPmnt in
+  // cents.
+  double ShownLoanPayments() const;
+  // An amount in cents as the money patterns show it (Format: half away from zero on the
+  // value's 15 significant digits), so a figure worked on is the figure read.
+  static double Cents(double v);
+  // A number of payments times the payment in cents: what the customer pays, in cents.
+  static double PaymentsTotal(double count, double payment);
   double FactorFromAPR(double cap, double residual, double apr, double months) const;
   double APRFromFactor(double cap, double residual, double& factor, double months);
   double SumOptionDiscounts();

@@ -165,23 +165,6 @@ Var Engine::CalcBasePayment(double cap, double residual, double& factor, double 
   }
 }
 
-PaymentLines Engine::ShownPaymentLines() const {
-  // An amount as the number patterns show it in cents.
-  auto cents = [](double v) { return TextValue(Format(v, "0.00")); };
-  const PaymentParts& p = res.Payment;
-  PaymentLines l;
-  l.PaymentNT = cents(res.PaymentNT);
-  l.PaymentWT = cents(res.PaymentWT);
-  l.Depreciation = cents(p.Depreciation);
-  l.LuxuryTax = cents(p.LuxuryTax);
-  l.AdminFee = cents(p.AdminFee);
-  l.RentCharge = cents(l.PaymentNT - l.AdminFee - l.LuxuryTax - l.Depreciation);
-  l.Base = cents(l.Depreciation + l.RentCharge + l.LuxuryTax);
-  l.Tax = cents(l.PaymentWT - l.PaymentNT);
-  l.Taxed = cents(p.Taxed);
-  return l;
-}
-
 double Engine::FactorFromAPR(double cap, double residual, double apr, double months) const {
   const double i = apr / 12;
   if (i == 0 || months == 0 || cap + residual == 0) return 0;

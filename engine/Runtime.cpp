@@ -440,12 +440,28 @@ std::string FormatSection(double x, std::string_view s, bool minus) {
   return out.Take();
 }
 
+// True when the magnitude x shows no digit but zeros in section s (a section without
+// placeholders shows no digit at all and says nothing about it: false).
+bool ShowsAsZero(double x, std::string_view s) {
+  const SectionLayout L = Analyse(s);
+  if (!L.HasNumber()) return false;
+  for (int k = 0; k < L.percent; ++k) x *= 100;
+  if (!std::isfinite(x)) return true;
+  std::string intStore;
+  Rendered r;
+  Render(x, L, intStore, r);
+  return !r.anyNonZero;
+}
+
 }  // namespace
 
 std::string Format(double v, std::string_view pattern) {
   if (!std::isfinite(v)) v = 0;
   std::string_view sec[3];
   int count = SplitSections(pattern, sec);
+  // An amount that rounds to nothing is shown as zero, in the zero section.
+  if (v > 0 && ShowsAsZero(v, sec[0])) v = 0;
+  if (v < 0 && ShowsAsZero(-v, count >= 2 && !sec[1].empty() ? sec[1] : sec[0])) v = 0;
   if (v > 0) return FormatSection(v, sec[0], false);
   if (v < 0) {
     if (count >= 2 && !sec[1].empty()) return FormatSection(-v, sec[1], false);

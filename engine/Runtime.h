@@ -64,9 +64,11 @@ std::string GeneralNumber(float v);
 // that section is written: "$#,###.00;; " shows zero as one blank, "##.00;;N/A" as N/A,
 // "$#,###.00;;$0" as $0 (a placeholder in the zero section is filled with zero). An empty
 // or absent zero section uses the first section: "0.0##;;" shows zero as 0.0, "#,###"
-// shows it as an empty text. The sections are chosen by the value before rounding, so
-// 0.001 with "$#,###.00;; " shows ".00". A section without any placeholder shows its
-// characters only. NaN and infinities are formatted as zero.
+// shows it as an empty text. A value that shows no digit but zeros in the section it would
+// use is zero: 0.001 and -7E-12 with "$#,###.00;($#,###.00); " show the zero section (one
+// blank), never "$.00" or "($.00)"; with no zero section they show the first section's
+// zero (".00" for "#.00"). A section without any placeholder shows its characters only.
+// NaN and infinities are formatted as zero.
 std::string Format(double v, std::string_view pattern);
 
 // ---- integer conversions ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "reports/ReportFields.h"
 
+#include <array>
 #include <functional>
 #include <unordered_map>
 
@@ -20,6 +21,45 @@ struct Env {
 using Rule = std::function<std::string(const Env&)>;
 
 std::string Money(double v) { return Format(v, kMoney); }
+
+// The APR method's rate as the Lease view shows it.
+constexpr const char* kFordAPR = "0.000%;; ";
+constexpr const char* kFactor = ".0000000;; ";
+
+std::string PaymentCapCaption(const Engine& e) {
+  return e.res.Payment.LuxuryTax != 0 ? "Capitalized cost less the luxury tax repaid without rent charge"
+                                      : "Adjusted capitalized cost";
+}
+
+struct Line {
+  std::string caption, value;
+};
+
+// The two lines before the monthly rent charge, by lease method:
+//   0 (constant yield): (cap + residual) x factor;
+//   1: cap x factor;
+//   2: cap x factor less residual x second factor, less the monthly depreciation;
+//   3 (APR): (cap + residual) x the factor its APR gives.
+std::array<Line, 2> RentLines(const Engine& e) {
+  const PaymentLines l = e.ShownPaymentLines();
+  const double residual = e.page.Residual;
+  switch (e.page.LType) {
+    case 1:
+      return {{{"Capitalized cost", Money(l.Cap)}, {"Times the money factor", Format(l.Factor, kFactor)}}};
+    case 2:
+      return {{{"Capitalized cost x " + Format(l.Factor, kFactor) + " less residual x " +
+                    Format(e.page.Factor2, kFactor),
+                Money(l.MethodPayment)},
+               {"Less the monthly depreciation", Money(l.Depreciation)}}};
+    case 3:
+      return {{{"Capitalized cost plus residual", Money(l.Cap + residual)},
+               {"Times the money factor of the " + Format(e.page.FordAPR, kFordAPR) + " APR",
+                Format(l.Factor, kFactor)}}};
+    default:
+      return {{{"Capitalized cost plus residual", Money(l.Cap + residual)},
+               {"Times the money factor", Format(l.Factor, kFactor)}}};
+  }
+}
 
 // The money-pattern rule of a value read from the engine.
 template <class F>
@@ -59,7 +99,6 @@ Table BuildTable() {
   t["BaseMSRP"] = MoneyOf([](const Engine& e) { return e.page.BaseMSRP; });
   t["Dest"] = MoneyOf([](const Engine& e) { return e.page.Dest; });
   t["CapRd"] = MoneyOf([](const Engine& e) { return e.page.CapRd; });
-  t["TotalRent"] = MoneyOf([](const Engine& e) { return e.res.TotalRent; });
   t["DownPmt"] = MoneyOf([](const Engine& e) { return e.page.DownPmt; });
   t["EndLoan"] = MoneyOf([](const Engine& e) { return e.page.EndLoan; });
   t["Balloon"] = MoneyOf([](const Engine& e) { return e.page.Balloon; });
@@ -105,7 +144,9 @@ Table BuildTable() {
 
   // ---- page values with their own pattern
   t["Months"] = PatternOf("##.0;; ", [](const Engine& e) { return e.page.Months; });
-  t["Factor"] = PatternOf(".0000000;; ", [](const Engine& e) { return e.page.Factor; });
+  // The factor the rent was charged at (under the APR method the page's factor holds the
+  // effective factor, admin fee included, once the page is shown).
+  t["Factor"] = PatternOf(kFactor, [](const Engine& e) { return e.res.Payment.Factor; });
   t["ResPerc"] = PatternOf("##.0%;; ", [](const Engine& e) { return double(e.res.ResPerc); });
   t["LoanRate"] = PatternOf("##.00%;; ", [](const Engine& e) { return e.page.LoanRate; });
   t["InvestRate"] = PatternOf("##.00%;; ", [](const Engine& e) { return e.page.InvestRate; });
@@ -126,28 +167,40 @@ Table BuildTable() {
   // ---- computed lease figures
   // The parts of the payment are those the page calculation recorded, in the cents a
   // breakdown shows: depreciation, rent charge, a luxury tax repaid without rent charge, the
-  // admin fee and the tax add up to the payment without and with tax.
+  // admin fee and the tax add up to the payment without and with tax. The cap and factor are
+  // those the rent was charged on and at (less a luxury tax repaid without rent charge; the
+  // APR method's factor is the one its APR gives), so each line's arithmetic holds as printed.
+  // Totals of payments are the count times the payment in cents, as the customer pays them.
   t["PaymentTax"] = [](const Env& env) {
     const Engine& e = env.e;
     return e.tax.TaxMethod == 0 ? Money(e.ShownPaymentLines().Tax) : std::string("N/A");
   };
-  t["SumLeasePayments"] = MoneyOf([](const Engine& e) { return e.page.Months * e.res.PaymentWT; });
-  t["SumRemLsePmts"] = MoneyOf([](const Engine& e) { return (e.page.Months - 1) * e.res.PaymentWT; });
-  t["SumLoanPmts"] = MoneyOf([](const Engine& e) { return e.page.Months * e.res.PurPmnt; });
-  t["Depreciation"] = MoneyOf([](const Engine& e) { return e.res.CapCost - e.page.Residual; });
+  t["SumLeasePayments"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().TotalPayments; });
+  t["SumRemLsePmts"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().RemainingPayments; });
+  t["SumLoanPmts"] = MoneyOf([](const Engine& e) { return e.ShownLoanPayments(); });
+  t["TotalRent"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().TotalRent; });
+  t["Depreciation"] = MoneyOf([](const Engine& e) { return e.res.Payment.Cap - e.page.Residual; });
   // With no term there is no monthly share: the zero section (a blank).
   t["MonthlyDepreciation"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().Depreciation; });
-  t["Cap+Residual"] = MoneyOf([](const Engine& e) { return e.res.CapCost + e.page.Residual; });
+  t["Cap+Residual"] = MoneyOf([](const Engine& e) { return e.res.Payment.Cap + e.page.Residual; });
   t["MonthlyRentChg"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().RentCharge; });
   t["MonthlyLuxuryTax"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().LuxuryTax; });
   t["TotalTaxable"] = MoneyOf([](const Engine& e) { return e.res.PurchPrice - e.items.TradeAllowance; });
   t["Ford APR"] = [](const Env& env) {
-    return env.e.page.LType == 3 ? Money(env.e.page.FordAPR) : std::string("N/A");
+    return env.e.page.LType == 3 ? Format(env.e.page.FordAPR, kFordAPR) : std::string("N/A");
   };
   t["FordAdminFee"] = [](const Env& env) {
     const Engine& e = env.e;
     return e.page.LType == 3 ? Money(e.ShownPaymentLines().AdminFee) : std::string("N/A");
   };
+  // The cap the payment was worked on, and the lines by which the page's lease method comes
+  // to its rent charge (each with its caption).
+  t["PaymentCap"] = MoneyOf([](const Engine& e) { return e.res.Payment.Cap; });
+  t["PaymentCap.Caption"] = [](const Env& env) { return PaymentCapCaption(env.e); };
+  t["RentLine1"] = [](const Env& env) { return RentLines(env.e)[0].value; };
+  t["RentLine1.Caption"] = [](const Env& env) { return RentLines(env.e)[0].caption; };
+  t["RentLine2"] = [](const Env& env) { return RentLines(env.e)[1].value; };
+  t["RentLine2.Caption"] = [](const Env& env) { return RentLines(env.e)[1].caption; };
 
   // ---- start-up cost items
   AddStartUpItem(t, "FirstPayment", &PageItems::FirstPayment);

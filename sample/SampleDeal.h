@@ -15,7 +15,7 @@
 //
 // Worked by hand for that page: TotalInvoice 20500, TotalMSRP 22500, PurchPrice 21500,
 // CapCost 21500, PaymentNT 347.638889, PaymentWT 368.497222, TotalRent 3015.00, security
-// deposit 375 in cash, LInitCost 743.50, LeaseFC 13265.902778.
+// deposit 375 in cash, LInitCost 743.50, LeaseFC 743.50 + 35 x 368.50 - 375 = 13266.00.
 //
 // The helpers set values only; they call no engine procedure, so a test of one procedure
 // does not depend on another.
@@ -54,6 +54,61 @@ inline void SetLuxuryCarFields(PageRecord& p) {
   p.Months = 39;
   p.Residual = 30000;
   p.Factor = 0.0018;
+}
+
+// The deal of the lease-method examples, worked by hand under the "Home" tax setting:
+// invoice 30000 + destination 800 + margin 1500 = price 32300, cap reduction 2000 (its 6 %
+// tax, 120, paid in cash), so a cap cost of 30300; 36 months, residual 18000, factor .0025.
+// Depreciation 12300 / 36 = 341.666667 (341.67) a month, and by lease method:
+//   0: (30300 + 18000) x .0025 = 120.75 rent: 462.416667 (462.42), with tax 490.161667
+//      (490.16);
+//   1 (factor .0025): 30300 x .0025 = 75.75 rent: 417.416667 (417.42), with tax 442.461667
+//      (442.46);
+//   2 (factors .03 and .025): 30300 x .03 - 18000 x .025 = 909 - 450 = 459.00, of which
+//      459.00 - 341.67 = 117.33 rent; with tax 486.54;
+//   3 (Ford APR 6 %, admin factor .00111): the APR's factor (the level payment at the start
+//      of each month at .5 % that pays 30300 down to 18000, less the depreciation, over 48300)
+//      .0024888978; rent 48300 x that = 120.213762, admin fee 30300 x .00111 = 33.633:
+//      495.513429 (495.51), with tax 525.244234 (525.24).
+// The other fields stay as they are.
+inline void SetMethodDealFields(PageRecord& p) {
+  p.BaseInv = 30000;
+  p.BaseMSRP = 33000;
+  p.Dest = 800;
+  p.Margin = 1500;
+  p.CapRd = 2000;
+  p.Months = 36;
+  p.Residual = 18000;
+  p.Factor = 0.0025;
+}
+
+// Puts the page on a lease method with the factors (or APR) of the examples above.
+inline void SetLeaseMethod(PageRecord& p, int16_t method) {
+  p.LType = method;
+  if (method == 1) p.Factor = 0.0025;
+  if (method == 2) {
+    p.Factor = 0.03;
+    p.Factor2 = 0.025;
+  }
+  if (method == 3) {
+    p.FordAPR = 0.06;
+    p.FordAdminFactor = 0.00111;
+  }
+}
+
+// The 9 % loan: invoice 30000, MSRP 33000, destination 800, margin 1500, no down payment,
+// 36 months at 9 %. Price 32300, purchase tax 6 % (single precision) 1938.00, principal
+// 34238.00, payment 34238 x .0075 x 1.0075^36 / (1.0075^36 - 1) = 1088.759245 (1088.76);
+// paid off by the 36th payment (the balance works out to a few 1E-12). The other fields
+// stay as they are.
+inline void SetNinePercentLoanFields(PageRecord& p) {
+  p.BaseInv = 30000;
+  p.BaseMSRP = 33000;
+  p.Dest = 800;
+  p.Margin = 1500;
+  p.DownPmt = 0;
+  p.LoanRate = 0.09;
+  p.LoanMonths = 36;
 }
 
 // The vehicle of the sample guide (data-src/guide) that the screens show: vehicle line 1 of

@@ -628,6 +628,12 @@ QWidget* QV::BuildLeaseView() {
   g->addWidget(MakeDealField(9, "Money Factor"), 3, 1);
   g->addWidget(MakeDealField(24, "Ford APR (Interest Rate Quoted by Ford Motor Credit)"), 3, 1);
   Text3[24]->hide();
+  // The lease method of two factors shows its second factor beside the first.
+  lblFactor2 = ValueLabel(w, 64);
+  lblFactor2->setObjectName("lblFactor2");
+  lblFactor2->setToolTip("Second Money Factor (on the Residual)");
+  g->addWidget(lblFactor2, 3, 2);
+  lblFactor2->hide();
   AddPair(g, 4, 0, Label14[4], MakeDealField(25, "Annual Percentage Rate"));
   AddPair(g, 5, 0, Label14[5], MakeDealField(10, "Total Rent Charge"));
   AddPair(g, 6, 0, Label14[6], MakeDealField(11, "Discount Rate For Total Future Cost"));

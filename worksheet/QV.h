@@ -157,6 +157,7 @@ class QV : public QMainWindow, public EngineHost, public Owner {
   // Lease view.
   QLabel* lblResPerc = nullptr;
   QLabel* lblResNote = nullptr;
+  QLabel* lblFactor2 = nullptr;  // the second money factor of the lease method of two factors
   QLabel* lblStartUps = nullptr;
   QLabel* lblAdjust = nullptr;
   QLabel* lblGrossCap = nullptr;

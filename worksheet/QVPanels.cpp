@@ -286,11 +286,12 @@ void QV::ShowPaymentBreakdown() {
       put(lblDescrip[9], "Monthly Rent Charge:");
       break;
     case 2:  // cap x factor less residual x second factor; the rent is what exceeds the depreciation
-      put(lblDescrip[7], "Cap Cost x " + Format(parts.Factor, factorPattern) + ":");
-      put(lblValue[7], Format(cap * parts.Factor, money));
-      put(lblDescrip[8], "Less Residual x " + Format(p.Factor2, factorPattern) + ":");
-      put(lblValue[8], Format(p.Residual * p.Factor2, money));
-      put(lblDescrip[9], "Less Depreciation = Rent:");
+      put(lblDescrip[7], "Cap x " + Format(lines.Factor, factorPattern) + " - Res x " +
+                             Format(p.Factor2, factorPattern) + ":");
+      put(lblValue[7], Format(lines.MethodPayment, money));
+      put(lblDescrip[8], "Less Depreciation:");
+      put(lblValue[8], Format(lines.Depreciation, money));
+      put(lblDescrip[9], "Monthly Rent Charge:");
       break;
     default:  // constant yield and the APR method (its factor is the one the APR gives)
       put(lblDescrip[7], "Cap Cost + Residual:");
@@ -323,11 +324,12 @@ void QV::ShowPaymentBreakdown() {
                           Format(taxedMonthly ? lines.Taxed : lines.Base, money) + ")");
   put(lblValue[14], taxedMonthly ? Format(lines.Tax, money) : std::string("N/A "));
   put(lblValue[15], Format(lines.PaymentWT, money));
+  // The totals are the count times the figure shown beside it, as the customer pays it; the
+  // total rent is the figure of the main window's box.
   put(lblValue[16], Format(p.Months, "##.00") + " x " + Format(lines.PaymentWT, money) + " = " +
-                        Format(lines.PaymentWT * p.Months, money));
-  // The total is the page's own total rent charge, the figure of the main window's box.
+                        Format(lines.TotalPayments, money));
   put(lblValue[17], Format(p.Months, "##.00") + " x " + Format(lines.RentCharge, money) + " = " +
-                        Format(eng.res.TotalRent, money));
+                        Format(lines.TotalRent, money));
 }
 
 }  // namespace qv

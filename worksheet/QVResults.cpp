@@ -81,19 +81,24 @@ void QV::ShowPageResults() {
       Put(lblGrossCap, Format(r.GrossCapCost, "$##,###.00;; "));
       Put(lblAdjustedCap, Format(r.CapCost, "$##,###.00;; "));
       Put(lblTradeCap, Format(it.TradeEquity.Cap, "$##,###.00;; "));
-      if (p.LType == 0 || p.LType == 1) {
-        Text3[9]->setVisible(true);
-        Put(Text3[9], Format(p.Factor, ".0000000;; "));
-        Put(Label14[3], "Factor:");
-        Text3[24]->setVisible(false);
-      } else if (p.LType == 3) {
+      // The rate entry of the page's own lease method: a page never shows the factor or APR
+      // another page left in the boxes. The method of two factors shows both.
+      if (p.LType == 3) {
         Text3[9]->setVisible(false);
         Put(Label14[3], "Ford APR:");
         Text3[24]->setVisible(true);
         Put(Text3[24], Format(p.FordAPR, "0.000%;; "));
+      } else {
+        Text3[9]->setVisible(true);
+        Put(Text3[9], Format(p.Factor, ".0000000;; "));
+        Put(Label14[3], p.LType == 2 ? "Factors:" : "Factor:");
+        Text3[24]->setVisible(false);
       }
+      lblFactor2->setVisible(p.LType == 2);
+      Put(lblFactor2, p.LType == 2 ? Format(p.Factor2, ".0000000;; ") : std::string());
       Put(Text3[25], Format(apr, "##.00%;; "));
-      Put(Text3[10], Format(r.TotalRent, money));
+      // The rent charge the payments carry: the term times the monthly rent charge shown.
+      Put(Text3[10], Format(eng.ShownPaymentLines().TotalRent, money));
       Put(Text3[11], Format(p.InvestRate, "0.00%;;"));
       Put(Label2[0], Format(r.LeaseFC, money));
       Put(lblPayment[0], Format(r.LCashReqd, money));

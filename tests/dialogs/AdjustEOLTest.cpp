@@ -166,11 +166,11 @@ TEST_F(AdjustEOLTest, FeesOpenWithTheFixedKindsAndEveryChangeReachesTheFutureCos
 
   TypeInCell(w.EOLSheet, 2, 2, "350");
   EXPECT_EQ(Text(w.lblTotalFees), "$425.00");
-  EXPECT_NEAR(eng.res.LeaseFC, 13265.902778 + 425, 1e-6);
+  EXPECT_NEAR(eng.res.LeaseFC, 13266.00 + 425, 1e-9);
   TypeInCell(w.EOLSheet, 1, 2, "$1,200");
   EXPECT_EQ(Text(w.lblTotalFees), "$1,625.00");
   EXPECT_EQ(s.NumberRC(1, 2), 1200);
-  EXPECT_NEAR(eng.res.LeaseFC, 13265.902778 + 1625, 1e-6);
+  EXPECT_NEAR(eng.res.LeaseFC, 13266.00 + 1625, 1e-9);
   TypeInCell(w.EOLSheet, 6, 2, "(25)");  // a credit
   TypeInCell(w.EOLSheet, 6, 1, "Credit");
   EXPECT_EQ(eng.items.EOLFees[6], (EOLFeeRec{"Credit", -25}));

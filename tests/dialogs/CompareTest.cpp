@@ -46,7 +46,7 @@ TEST_F(CompareTest, OpensWithTheCurrentPageInTheFirstColumn) {
   EXPECT_TRUE(w.Command2[1]->isEnabled());
 
   // The figures of the main window's lease view, and worked by hand: cap cost 21500,
-  // payment 368.50 with tax, future cost 743.50 + 35 x 368.497222 - 375 = 13265.90.
+  // payment 368.50 with tax, future cost 743.50 + 35 x 368.50 - 375 = 13266.00.
   EXPECT_EQ(Cell(w, 1, 1), kSampleName);
   EXPECT_EQ(Cell(w, 3, 1), "21,500.00");
   EXPECT_EQ(Cell(w, 4, 1), "21,500.00");
@@ -57,7 +57,7 @@ TEST_F(CompareTest, OpensWithTheCurrentPageInTheFirstColumn) {
   EXPECT_EQ(Cell(w, 10, 1), "368.50");
   EXPECT_EQ(Cell(w, 10, 1), NoDollar(Text(qv->lblPayment[1])));
   EXPECT_EQ(Cell(w, 11, 1), "743.50");
-  EXPECT_EQ(Cell(w, 13, 1), "13,265.90");
+  EXPECT_EQ(Cell(w, 13, 1), "13,266.00");
   EXPECT_EQ(Cell(w, 13, 1), NoDollar(Text(qv->Label2[0])));
   EXPECT_EQ(Cell(w, 1, 2), "");
   EXPECT_EQ(Cell(w, 3, 3), "");
@@ -73,12 +73,13 @@ TEST_F(CompareTest, OpensWithTheCurrentPageInTheFirstColumn) {
 // The default down payment changes the loan: the page is recalculated before column 1 is
 // filled, so the column shows the page as it stands, as choosing it again does. Worked by
 // hand (loan at 8 % over 48 months, money invested at 5 %, i = .05 / 12):
-//   lease future cost 743.50 + 35 x 368.497222 + 743.50 x ((1 + i)^36 - 1)
-//     + 368.497222 x ((1 + i) x ((1 + i)^35 - 1) / i - 35) - 375 = 14,400.55;
-//   loan of 21500 + 1290 tax - 2150 down = 20640: payment 503.88, owed after 36 months
-//     5792.53; future cost 2150 + 36 x 503.8827 + 2150 x ((1 + i)^36 - 1)
-//     + 503.8827 x (((1 + i)^36 - 1) / i - 36) + 5792.53 - 12000 = 15,816.83; ratio .91.
-//   (Without a down payment the loan's future cost is 15,957.13, a ratio of .90.)
+//   lease future cost, each line in cents: 743.50 + 35 x 368.50 + 743.50 x ((1 + i)^36 - 1)
+//     = 120.05 + 368.50 x ((1 + i) x ((1 + i)^35 - 1) / i - 35) = 1014.60 - 375 = 14,400.65;
+//   loan of 21500 + 1290 tax - 2150 down = 20640: payment 503.8827, paid as 503.88, owed
+//     after 36 months 5792.53; future cost 2150 + 36 x 503.88 + 2150 x ((1 + i)^36 - 1) =
+//     347.17 + 503.88 x (((1 + i)^36 - 1) / i - 36) = 1387.35 + 5792.53 - 12000 = 15,816.73;
+//     ratio 14400.65 / 15816.73 = .91.
+//   (Without a down payment the loan's future cost is 15,957.10, a ratio of .90.)
 TEST_F(CompareTest, OpeningRecalculatesThePageWithTheDefaultDownPayment) {
   eng.page.DownPmt = 0;
   eng.page.LoanRate = 0.08;
@@ -89,9 +90,9 @@ TEST_F(CompareTest, OpeningRecalculatesThePageWithTheDefaultDownPayment) {
 
   Compare& w = Open();
   EXPECT_DOUBLE_EQ(eng.page.DownPmt, 2150);
-  EXPECT_EQ(Cell(w, 13, 1), "14,400.55");
+  EXPECT_EQ(Cell(w, 13, 1), "14,400.65");
   EXPECT_EQ(Cell(w, 14, 1), ".91");
-  EXPECT_NEAR(eng.res.PurchFC, 15816.83, 0.005);
+  EXPECT_NEAR(eng.res.PurchFC, 15816.73, 1e-9);
   // The main window's Loan view shows the new down payment and its loan.
   qv->SelectTab(2);
   EXPECT_EQ(Text(qv->Text3[12]), "$2,150.00");
@@ -100,7 +101,7 @@ TEST_F(CompareTest, OpeningRecalculatesThePageWithTheDefaultDownPayment) {
   // Choosing the same page again for column 1 shows the same figures.
   w.show();
   Choose(w, 1, 1);
-  EXPECT_EQ(Cell(w, 13, 1), "14,400.55");
+  EXPECT_EQ(Cell(w, 13, 1), "14,400.65");
   EXPECT_EQ(Cell(w, 14, 1), ".91");
 }
 

@@ -5,7 +5,7 @@
 //
 // Worked by hand for the common page (see sample/SampleDeal.h): CapCost 21500,
 // PaymentWT 368.497222 (first payment 368.50 in cash), security deposit 375 in cash, cash
-// required 743.50, LeaseFC 13265.902778.
+// required 743.50, LeaseFC 743.50 + 35 x 368.50 - 375 = 13266.00.
 #include <cmath>
 #include <string>
 

@@ -45,7 +45,8 @@ TEST_F(DetailsTest, OpensModelessOnTheSheetOfTheMainWindowsView) {
   EXPECT_TRUE(d.IsTopmost());
   EXPECT_EQ(d.F1Book1Data.ActiveSheet(), 1);
   EXPECT_DOUBLE_EQ(Amount(d, 1, 11, 2), 21500);           // capitalised cost
-  EXPECT_NEAR(Amount(d, 1, 11, 5), 13265.902778, 1e-5);   // lease future cost
+  EXPECT_NEAR(Amount(d, 1, 6, 5), 12897.50, 1e-9);       // 35 payments of 368.50
+  EXPECT_NEAR(Amount(d, 1, 11, 5), 13266.00, 1e-9);       // lease future cost
   EXPECT_EQ(d.FrontPicture(), d.Picture1);
   EXPECT_EQ(Text(d.lblLeasePmt), " 36 pmts @ $368.50");
   EXPECT_EQ(Text(d.lblPicMonth[1]), "36");
@@ -60,6 +61,32 @@ TEST_F(DetailsTest, OpensModelessOnTheSheetOfTheMainWindowsView) {
   EXPECT_EQ(d.F1Book1Data.ActiveSheet(), 2);
   EXPECT_EQ(d.FrontPicture(), d.Picture3);  // equal terms: the loan ending within the lease
   EXPECT_EQ(d.F1Book1Data.SheetAt(2).TextRC(11, 4), "Value after 36.0 months:");
+}
+
+// The loan sheet counts the loan payments the customer makes, in cents, and adds up to the
+// future cost of the Loan view. The sample deal with the loan at 6.9 % typed in: 20790 x i g
+// / (g - 1), i = .00575, g = 1.00575^36: 640.984719, paid as 640.98, 36 x 640.98 = 23075.28
+// (not 23075.45); future cost 2000 + 23075.28 - 12000 = 13075.28. The 9 % loan of
+// sample/SampleDeal.h is paid off by its 36th payment: its balance (a few 1E-12) shows as
+// nothing owed, not as ($0.00); 36 x 1088.76 = 39195.36.
+TEST_F(DetailsTest, TheLoanSheetCountsThePaymentsInCents) {
+  qv->SelectTab(2);
+  Type(14, "6.9");
+  EXPECT_EQ(Text(qv->lblPayment[2]), "$640.98");
+  Details2& d = OpenFromView(2);
+  auto shown = [&](int row) { return d.F1Book1->displayText(row, 5).toStdString(); };
+  EXPECT_EQ(shown(7), "$23,075.28");
+  EXPECT_EQ(shown(12), "$13,075.28");
+  EXPECT_EQ(Text(qv->Label2[1]), "$13,075.28");
+
+  eng.page.DownPmt = 0;
+  sample::SetNinePercentLoanFields(eng.page);
+  eng.RecalcPage();
+  EXPECT_EQ(Text(qv->lblPayment[2]), "$1088.76");
+  EXPECT_EQ(shown(7), "$39,195.36");
+  EXPECT_EQ(shown(10), "$0.00");
+  // 0 + 39195.36 + nothing owed - 12000.
+  EXPECT_EQ(shown(12), "$27,195.36");
 }
 
 TEST_F(DetailsTest, EveryRecalculationRefreshesItExceptOnTheComparisonView) {

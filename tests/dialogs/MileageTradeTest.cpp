@@ -87,7 +87,7 @@ TEST_F(MileageTradeTest, ExcessMilesAndFeeOfEachUse) {
       EXPECT_DOUBLE_EQ(eng.page.EOLCentsperMile, c.perMile);
       EXPECT_NEAR(eng.items.EOLFees[1].Amount, c.fee, 1e-9);
       // The end-of-lease fee reaches the lease's future cost at once.
-      EXPECT_NEAR(eng.res.LeaseFC, 13265.902778 + c.fee, 1e-6);
+      EXPECT_NEAR(eng.res.LeaseFC, 13266.00 + c.fee, 1e-9);
     }
   }
 }
@@ -127,7 +127,7 @@ TEST_F(MileageTradeTest, EndOfLeaseModeFillsRowOneOfTheFeeWindowAndTheNextOpenin
   EXPECT_EQ(fees.EOLSheetData.NumberRC(1, 2), 1800);
   EXPECT_EQ(Text(fees.lblTotalFees), "$2,150.00");
   EXPECT_EQ(eng.items.TotalEOLFees, 2150);
-  EXPECT_NEAR(eng.res.LeaseFC, 13265.902778 + 2150, 1e-6);
+  EXPECT_NEAR(eng.res.LeaseFC, 13266.00 + 2150, 1e-9);
 
   Milage& again = windows.Get<Milage>();
   EXPECT_EQ(again.windowTitle(), "Pre-Paid Miles");

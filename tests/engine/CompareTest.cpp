@@ -27,7 +27,8 @@ TEST_F(CompareTest, CommonPageEndToEnd) {
   EXPECT_DOUBLE_EQ(r.LInitCost, 743.50);
   EXPECT_EQ(r.LLIIC, 0);
   EXPECT_EQ(r.LLIPmt, 0);
-  EXPECT_NEAR(r.LeaseFC, 13265.902778, 5e-7);
+  // The payments after the first as the customer pays them: 743.50 + 35 x 368.50 - 375.
+  EXPECT_NEAR(r.LeaseFC, 13266.00, 1e-9);
   // Purchase tax 21500 x (6 / 100 in single precision).
   const double salesTax = 1289.999971166253;
   EXPECT_DOUBLE_EQ(e.page.PurchSales, salesTax);
@@ -39,12 +40,15 @@ TEST_F(CompareTest, CommonPageEndToEnd) {
   EXPECT_NEAR(r.Payoff, 0, 1e-9);
   EXPECT_EQ(r.PCashReqd, 2000);
   EXPECT_EQ(r.PInitCost, 2000);
-  EXPECT_NEAR(r.PurchFC, 2000 + 21500 + salesTax - 2000 - 12000, 1e-8);
+  // The loan payment 20789.999971 / 36 = 577.499999 is paid as 577.50: 2000 + 36 x 577.50
+  // - 12000 = 10790.00.
+  EXPECT_NEAR(r.PurchFC, 10790.00, 1e-9);
   EXPECT_DOUBLE_EQ(r.CCashReqd, 21500 + salesTax);
   EXPECT_DOUBLE_EQ(r.CInitCost, 21500 + salesTax);
-  EXPECT_DOUBLE_EQ(r.CashFC, 21500 + salesTax - 12000);
-  EXPECT_NEAR(r.LeaseCashRatio, 13265.902778 / (9500 + salesTax), 1e-9);
-  EXPECT_NEAR(r.LeaseLoanRatio, 13265.902778 / (9500 + salesTax), 1e-9);
+  // The cash paid, 22790.00 in cents, less the value after the term.
+  EXPECT_NEAR(r.CashFC, 10790.00, 1e-9);
+  EXPECT_NEAR(r.LeaseCashRatio, 13266.00 / 10790.00, 1e-12);
+  EXPECT_NEAR(r.LeaseLoanRatio, 13266.00 / 10790.00, 1e-12);
   EXPECT_NEAR(r.LoanCashRatio, 1, 1e-12);
 }
 
@@ -55,7 +59,7 @@ TEST_F(CompareTest, OneCalculationComparesWithTheDepositItSets) {
   EXPECT_EQ(e.items.Security.Cash, 375);
   EXPECT_DOUBLE_EQ(e.res.TotalStartUps.Cash, 743.50);
   EXPECT_DOUBLE_EQ(e.res.LCashReqd, 743.50);
-  EXPECT_NEAR(e.res.LeaseFC, 13265.902778, 5e-7);
+  EXPECT_NEAR(e.res.LeaseFC, 13266.00, 1e-9);
 }
 
 TEST_F(CompareTest, InterestLostOnMoneyPaidOut) {
@@ -68,11 +72,12 @@ TEST_F(CompareTest, InterestLostOnMoneyPaidOut) {
   // With an investment rate the lease's future cost carries both.
   e.page.InvestRate = 0.06;
   e.RecalcPage();
-  // 743.50 x (1.005^36 - 1), and the payments' interest 368.497222 x (1.005 x (1.005^35 - 1) / 0.005 - 35).
+  // 743.50 x (1.005^36 - 1), and the interest of the payments the customer makes,
+  // 368.50 x (1.005 x (1.005^35 - 1) / 0.005 - 35) = 368.50 x 3.336105.
   EXPECT_NEAR(e.res.LLIIC, 146.231970, 5e-7);
-  EXPECT_NEAR(e.res.LLIPmt, 1229.345413, 5e-7);
-  // 743.50 + 35 x 368.497222 + 146.231970 + 1229.345413 - the deposit 375.
-  EXPECT_NEAR(e.res.LeaseFC, 14641.480161, 5e-7);
+  EXPECT_NEAR(e.res.LLIPmt, 1229.354679, 5e-7);
+  // The lines in cents: 743.50 + 35 x 368.50 + 146.23 + 1229.35 - the deposit 375.
+  EXPECT_NEAR(e.res.LeaseFC, 14641.58, 1e-9);
   EXPECT_NEAR(e.res.PLIIC, 2000 * (1.19668052 - 1), 1e-4);
 }
 
@@ -122,9 +127,10 @@ TEST_F(CompareTest, LoanPayoffOnlyWithinTheLoanTerm) {
   e.page.LoanMonths = 48;
   test::CalcLeaseInMemory(e);
   EXPECT_TRUE(e.res.Payoff.IsEmpty());
-  // (21500 + sales tax 1289.999971 - 2000) / 48 = 433.124999 a month, paid over the 60 months.
+  // (21500 + sales tax 1289.999971 - 2000) / 48 = 433.124999 a month, paid as 433.12 over
+  // the 60 months: 2000 + 60 x 433.12 - 12000.
   EXPECT_NEAR(e.res.PurPmnt, 433.124999399, 5e-9);
-  EXPECT_NEAR(e.res.PurchFC, 2000 + 433.124999399 * 60 - 12000, 5e-7);
+  EXPECT_NEAR(e.res.PurchFC, 2000 + 25987.20 - 12000, 1e-9);
 }
 
 TEST_F(CompareTest, RatiosOfAZeroCostAreZero) {

@@ -1,12 +1,13 @@
 // The details sheets, the cash-flow panel texts and the comparison column on the common
 // page, against figures worked out by hand:
-//   lease: purchase and cap cost 21500, payment 368.497222 with tax, first payment 368.50 and
-//     security deposit 375 in cash (initial cost 743.50), future cost
-//     743.50 + 35 x 368.497222 - 375 = 13265.902778;
+//   lease: purchase and cap cost 21500, payment 368.497222 with tax, paid as 368.50, first
+//     payment 368.50 and security deposit 375 in cash (initial cost 743.50), the 35
+//     payments after the first 35 x 368.50 = 12897.50, future cost
+//     743.50 + 12897.50 - 375 = 13266.00;
 //   loan (rates 0, loan term = lease term 36): sales tax 6 % of 21500 = 1290 (at the
 //     single-precision rate, so to the cent), principal 21500 + 1290 - 2000 = 20790,
-//     payment 20790 / 36 = 577.50, nothing owed after 36 months, value after 36 months
-//     12000, future cost 2000 + 20790 - 12000 = 10790;
+//     payment 20790 / 36 = 577.50 (paid in cents), 36 x 577.50 = 20790.00, nothing owed
+//     after 36 months, value after 36 months 12000, future cost 2000 + 20790 - 12000 = 10790;
 //   cash: 21500 + 1290 = 22790 required, future cost 22790 - 12000 = 10790.
 #include <gtest/gtest.h>
 
@@ -53,9 +54,9 @@ TEST_F(CostComparisonTest, TheLeaseSheetBuildsUpCapCostAndFutureCost) {
     EXPECT_DOUBLE_EQ(B(1, 11), 21500);
     EXPECT_NEAR(E(1, 2), 743.50, 1e-9);
     EXPECT_NEAR(E(1, 5), 743.50, 1e-9);
-    EXPECT_NEAR(E(1, 6), 35 * 368.497222, 1e-4);
+    EXPECT_NEAR(E(1, 6), 12897.50, 1e-9);
     EXPECT_DOUBLE_EQ(E(1, 9), -375);
-    EXPECT_NEAR(E(1, 11), 13265.902778, 1e-5);
+    EXPECT_NEAR(E(1, 11), 13266.00, 1e-9);
   }
   EXPECT_EQ(book.SheetAt(1).TextRC(11, 4), "Total Future Cost:");
 }
@@ -69,9 +70,9 @@ TEST_F(CostComparisonTest, TheLoanAndCashSheetsBuildUpPrincipalRequiredCashAndFu
   EXPECT_NEAR(B(2, 12), 20790, kCent);
   EXPECT_DOUBLE_EQ(E(2, 1), 2000);
   EXPECT_DOUBLE_EQ(E(2, 5), 2000);
-  EXPECT_NEAR(E(2, 7), 20790, kCent);
+  EXPECT_NEAR(E(2, 7), 20790, 1e-9);
   EXPECT_DOUBLE_EQ(E(2, 11), -12000);
-  EXPECT_NEAR(E(2, 12), 10790, kCent);
+  EXPECT_NEAR(E(2, 12), 10790, 1e-9);
   EXPECT_EQ(book.SheetAt(2).TextRC(11, 4), "Value after 36.0 months:");
 
   FillCostComparisonSheet(e, book, 3);
@@ -169,6 +170,46 @@ double RateOfFactor(double cap, double residual, double factor, double months) {
   return lo;
 }
 
+// At the shipped investment rate of 5 % every sheet adds up to its total as shown, and the
+// total is the page's own figure (main window, comparison and reports). Worked by hand, with
+// i = .05 / 12 and the loan at 6.9 % (paid as 640.98):
+//   lease: 743.50 + 35 x 368.50 = 12897.50 + interest on the initial cost 743.50 x
+//     (1 + i)^36 - 743.50 = 120.05 + on the payments 368.50 x ((1 + i)((1 + i)^35 - 1) / i
+//     - 35) = 1014.60 - 375 = 14400.65;
+//   loan: 2000 + 36 x 640.98 = 23075.28 + 2000 x ((1 + i)^36 - 1) = 322.94 + 640.98 x
+//     (((1 + i)^36 - 1) / i - 36) = 1764.83 + nothing owed - 12000 = 15163.05;
+//   cash: 22790.00 + 22790 x ((1 + i)^36 - 1) = 3679.95 - 12000 = 14469.95.
+TEST_F(CostComparisonTest, EachSheetAddsUpToItsTotalAsShown) {
+  e.page.InvestRate = 0.05;
+  e.page.LoanRate = 0.069;
+  e.RecalcPage();
+  auto shown = [](double v) { return TextValue(Format(v, "0.00")); };
+  struct Sheet {
+    int tab;
+    std::initializer_list<int> lines;
+    int totalRow;
+    double total, figure;
+  };
+  const Sheet sheets[] = {
+      {1, {5, 6, 7, 8, 9, 10}, 11, 14400.65, e.res.LeaseFC},
+      {2, {5, 7, 8, 9, 10, 11}, 12, 15163.05, e.res.PurchFC},
+      {3, {6, 9, 10}, 11, 14469.95, e.res.CashFC},
+  };
+  for (const Sheet& sh : sheets) {
+    SCOPED_TRACE(sh.tab);
+    FillCostComparisonSheet(e, book, sh.tab);
+    double sum = 0;
+    for (int row : sh.lines) sum += shown(E(sh.tab, row));
+    EXPECT_NEAR(shown(E(sh.tab, sh.totalRow)), sh.total, 1e-9);
+    EXPECT_NEAR(sum, sh.total, 1e-9);
+    EXPECT_EQ(E(sh.tab, sh.totalRow), sh.figure);
+  }
+  EXPECT_NEAR(E(1, 6), 12897.50, 1e-9);
+  EXPECT_NEAR(E(2, 7), 23075.28, 1e-9);
+  EXPECT_NEAR(double(e.res.LeaseLoanRatio), 14400.65 / 15163.05, 1e-12);
+  EXPECT_NEAR(double(e.res.LeaseCashRatio), 14400.65 / 14469.95, 1e-12);
+}
+
 TEST_F(CostComparisonTest, TheComparisonColumnAndItsText) {
   grid::Sheet s;
   WriteCompareColumn(e, s, 2);
@@ -183,8 +224,8 @@ TEST_F(CostComparisonTest, TheComparisonColumnAndItsText) {
   EXPECT_EQ(s.TextRC(9, 2), "375.00");
   EXPECT_EQ(s.TextRC(10, 2), "368.50");
   EXPECT_EQ(s.TextRC(11, 2), "743.50");
-  EXPECT_EQ(s.TextRC(13, 2), "13,265.90");
-  EXPECT_EQ(s.TextRC(14, 2), "1.23");  // 13265.90 / 10790
+  EXPECT_EQ(s.TextRC(13, 2), "13,266.00");
+  EXPECT_EQ(s.TextRC(14, 2), "1.23");  // 13266.00 / 10790
   EXPECT_EQ(s.TextRC(15, 2), "1.23");
   EXPECT_EQ(s.TextRC(1, 1), "");
 

@@ -197,9 +197,12 @@ std::string Disagreements(Engine& e) {
 
   // The comparison and the labels use the same totals and the same deposit.
   same("cash required", r.LCashReqd, RN(e.page.CapRd) + RN(r.TotalStartUps.Cash) + RN(it.TotalAdjust.Cash));
+  // The lines of the future cost in cents as shown, the payments after the first as the
+  // customer pays them (the count times the payment in cents).
+  auto C = [](double v) { return Engine::Cents(v); };
   same("lease future cost", r.LeaseFC,
-       r.LInitCost + (e.page.Months - 1) * r.PaymentWT + r.LLIIC + r.LLIPmt - (it.Security.Cap + it.Security.Cash) +
-           it.TotalEOLFees,
+       C(r.LInitCost) + C((e.page.Months - 1) * C(r.PaymentWT)) + C(r.LLIIC) + C(r.LLIPmt) -
+           C(it.Security.Cap + it.Security.Cash) + C(it.TotalEOLFees),
        1e-6);
   check(e.StartUpsLabel2[1] == Format(r.TotalStartUps.Cash + e.page.CapRd, "$#,###.00;; "), "label", 0, 0);
   for (int row = 2; row <= 16; ++row) {

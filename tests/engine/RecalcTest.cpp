@@ -50,7 +50,8 @@ TEST_F(RecalcTest, CommonPageFillsTheStartUpSheetAndShowsTheResults) {
   EXPECT_EQ(e.SkipCompare, 0);
   EXPECT_FALSE(e.res.FirstPaymentUnsettled);
   EXPECT_NEAR(e.res.PaymentWT, 368.497222, 5e-7);
-  EXPECT_NEAR(e.res.LeaseFC, 13265.902778, 5e-7);
+  // 743.50 + 35 payments of 368.50 - the deposit 375.
+  EXPECT_NEAR(e.res.LeaseFC, 13266.00, 1e-9);
   EXPECT_DOUBLE_EQ(e.res.LInitCost, 743.50);
 
   const grid::Sheet& s = e.StartUpsSheet;
@@ -257,7 +258,8 @@ TEST_F(RecalcTest, PagesWithoutAFixedPointSettleOnOneState) {
     EXPECT_NEAR(e.res.TotalRent, 3079.4364, 5e-7);
     EXPECT_EQ(e.items.Security.Cash, 375);
     EXPECT_DOUBLE_EQ(e.res.LCashReqd, 744.32);
-    EXPECT_NEAR(e.res.LeaseFC, 13295.399833, 5e-7);
+    // 744.32 + 35 payments of 369.32 - the deposit 375.
+    EXPECT_NEAR(e.res.LeaseFC, 13295.52, 1e-9);
   }
 
   // Method 1, maximum tax 1000, deposit taxed, margin 1753.50: with a $400 deposit the tax
@@ -284,8 +286,8 @@ TEST_F(RecalcTest, PagesWithoutAFixedPointSettleOnOneState) {
     EXPECT_DOUBLE_EQ(e.res.TotalStartUps.Cash, 824.00);
     EXPECT_DOUBLE_EQ(e.res.LCashReqd, 824.00);
     EXPECT_EQ(e.StartUpsLabel2[1], "$824.00");
-    // 824.00 + 35 x 400.004306 - the deposit 400.
-    EXPECT_NEAR(e.res.LeaseFC, 14424.150694, 5e-7);
+    // 824.00 + 35 payments of 400.00 - the deposit 400.
+    EXPECT_NEAR(e.res.LeaseFC, 14424.00, 1e-9);
   }
 }
 

@@ -20,7 +20,8 @@ struct FormatCase {
 // Expected texts worked out by hand from the pattern rules: "#" optional digit (nothing
 // before the point below 1), "0" required digit, "," grouping, "%" times 100, an empty
 // section falls back to the first one (negative then with a leading minus), a written zero
-// section shows as written, halves round away from zero at the shown decimals.
+// section shows as written, halves round away from zero at the shown decimals, and a value
+// that rounds to zero at the shown decimals is zero.
 const FormatCase kFormatCases[] = {
     // money with a blank zero section
     {"$#,###.00;; ", 1234.5, "$1,234.50"},
@@ -30,13 +31,21 @@ const FormatCase kFormatCases[] = {
     {"$#,###.00;; ", 0.5, "$.50"},
     {"$#,###.00;; ", 1234567.891, "$1,234,567.89"},
     {"$#,###.00;; ", 999.995, "$1,000.00"},
-    {"$#,###.00;; ", 0.001, "$.00"},
-    {"$#,###.00;; ", -0.001, "$.00"},
+    // an amount that rounds to no cent is zero: the zero section
+    {"$#,###.00;; ", 0.001, " "},
+    {"$#,###.00;; ", -0.001, " "},
+    {"$#,###.00;; ", 0.005, "$.01"},
+    {"$#,###.00;; ", -0.005, "-$.01"},
     // money with parentheses for negatives
     {"$#,###.00;($#,###.00); ", 1234.5, "$1,234.50"},
     {"$#,###.00;($#,###.00); ", -1234.5, "($1,234.50)"},
     {"$#,###.00;($#,###.00); ", 0, " "},
     {"$#,###.00;($#,###.00); ", -0.125, "($.13)"},
+    // a loan balance of -7E-12 after the last payment, and one of a third of a cent
+    {"$#,###.00;($#,###.00); ", -7e-12, " "},
+    {"$#,###.00;($#,###.00); ", -0.0033, " "},
+    {"$#,###.00;($#,###.00); ", 0.0049, " "},
+    {"$#,##0.00;($#,##0.00)", -7e-12, "$0.00"},
     {"$##,###.00;; ", 12345.6, "$12,345.60"},
     {"$#,##0.00", 0, "$0.00"},
     {"$#,##0.00", -5, "-$5.00"},
@@ -57,7 +66,8 @@ const FormatCase kFormatCases[] = {
     {"(##%);; ", -0.1, "-(10%)"},
     {"(##%);; ", 0, " "},
     {"(##%);; ", 0.125, "(13%)"},
-    {"(##%);; ", 0.004, "(%)"},
+    {"(##%);; ", 0.004, " "},
+    {"(##%);; ", 0.005, "(1%)"},
     {"##.0%", 0.055, "5.5%"},
     {"##.0%", -0.055, "-5.5%"},
     {"##.0%", 0, ".0%"},
@@ -105,7 +115,8 @@ const FormatCase kFormatCases[] = {
     {"#,###;; ", 0, " "},
     {"#,###;; ", 2.5, "3"},
     {"#,###;; ", 999.5, "1,000"},
-    {"#,###;; ", 0.4, ""},
+    {"#,###;; ", 0.4, " "},
+    {"#,###;; ", -0.4, " "},
     {"#,##0", 1234.5, "1,235"},
     {"#,##0", 0, "0"},
     {"#,##0", -0.4, "0"},

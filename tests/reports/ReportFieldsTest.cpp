@@ -39,12 +39,15 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       {"PurchRebate", [](Engine& e) { e.page.PurchRebate = 750; }, "$750.00"},
       {"PurchRebate", [](Engine& e) { e.page.PurchRebate.Clear(); }, " "},
       {"Payoff", [](Engine& e) { e.res.Payoff = 9876.5; }, "$9,876.50"},
+      // A loan paid off by its last payment: a balance of -7E-12 is no balance.
+      {"Payoff", [](Engine& e) { e.res.Payoff = -7e-12; }, " "},
       {"TradeAllowance", [](Engine& e) { e.items.TradeAllowance = 4000; }, "$4,000.00"},
       {"LeaseCashRatio", [](Engine& e) { e.res.LeaseCashRatio = 1.284; }, "1.28"},
       {"LoanCashRatio", [](Engine& e) { e.res.LoanCashRatio = 0.5; }, ".50"},
       {"Months", [](Engine& e) { e.page.Months = 36; }, "36.0"},
       {"Months", [](Engine& e) { e.page.Months = 0; }, " "},
-      {"Factor", [](Engine& e) { e.page.Factor = 0.0025; }, ".0025000"},
+      // The factor the rent was charged at.
+      {"Factor", [](Engine& e) { e.res.Payment.Factor = 0.0025; }, ".0025000"},
       {"ResPerc", [](Engine& e) { e.res.ResPerc = 12000.0 / 22500.0; }, "53.3%"},
       {"LoanRate", [](Engine& e) { e.page.LoanRate = 0.0725; }, "7.25%"},
       {"InvestRate", [](Engine& e) { e.page.InvestRate = 0; }, " "},
@@ -60,16 +63,28 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       // Computed lease figures.
       {"PaymentTax", [](Engine& e) { e.tax.TaxMethod = 0; e.res.PaymentNT = 300; e.res.PaymentWT = 318; }, "$18.00"},
       {"PaymentTax", [](Engine& e) { e.tax.TaxMethod = 2; e.res.PaymentNT = 300; e.res.PaymentWT = 318; }, "N/A"},
-      {"SumLeasePayments", [](Engine& e) { e.page.Months = 36; e.res.PaymentWT = 368.497222; }, "$13,265.90"},
-      {"SumRemLsePmts", [](Engine& e) { e.page.Months = 36; e.res.PaymentWT = 368.497222; }, "$12,897.40"},
+      // Totals of payments are the count times the payment the customer pays, in cents:
+      // 36 x 368.50 and 35 x 368.50, 24 x 500.25, 36 x 1088.76.
+      {"SumLeasePayments", [](Engine& e) { e.page.Months = 36; e.res.PaymentWT = 368.497222; }, "$13,266.00"},
+      {"SumRemLsePmts", [](Engine& e) { e.page.Months = 36; e.res.PaymentWT = 368.497222; }, "$12,897.50"},
       {"SumLoanPmts", [](Engine& e) { e.page.Months = 24; e.res.PurPmnt = 500.25; }, "$12,006.00"},
-      {"Depreciation", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; }, "$9,500.00"},
+      {"SumLoanPmts", [](Engine& e) { e.page.Months = 36; e.res.PurPmnt = 1088.759245; }, "$39,195.36"},
+      // The total rent: 36 x the rent charge shown, 347.64 - 263.89 = 83.75.
+      {"TotalRent",
+       [](Engine& e) {
+         e.page.Months = 36;
+         e.res.Payment.Depreciation = 9500.0 / 36;
+         e.res.PaymentNT = 9500.0 / 36 + 33500 * 0.0025;
+       },
+       "$3,015.00"},
+      // The depreciation of the cap the payment was worked on.
+      {"Depreciation", [](Engine& e) { e.res.Payment.Cap = 21500; e.page.Residual = 12000; }, "$9,500.00"},
       // The payment's parts are those the calculation recorded, in cents that add up to the
       // payment: 9500 / 36 = 263.89 of depreciation, the rest of 347.64 (83.75) rent charge.
       {"MonthlyDepreciation", [](Engine& e) { e.res.Payment.Depreciation = 9500.0 / 36; }, "$263.89"},
       {"MonthlyDepreciation", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; e.page.Months = 0; },
        " "},
-      {"Cap+Residual", [](Engine& e) { e.res.CapCost = 21500; e.page.Residual = 12000; }, "$33,500.00"},
+      {"Cap+Residual", [](Engine& e) { e.res.Payment.Cap = 21500; e.page.Residual = 12000; }, "$33,500.00"},
       {"MonthlyRentChg",
        [](Engine& e) {
          e.res.Payment.Depreciation = 9500.0 / 36;
@@ -85,7 +100,8 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       {"PaymentTax", [](Engine& e) { e.tax.TaxMethod = 0; e.res.PaymentNT = 365.805556; e.res.PaymentWT = 387.753889; },
        "$21.94"},
       {"TotalTaxable", [](Engine& e) { e.res.PurchPrice = 21500; e.items.TradeAllowance = 3000; }, "$18,500.00"},
-      {"Ford APR", [](Engine& e) { e.page.LType = 3; e.page.FordAPR = 0.059; }, "$.06"},
+      // A rate, as the Lease view shows it.
+      {"Ford APR", [](Engine& e) { e.page.LType = 3; e.page.FordAPR = 0.059; }, "5.900%"},
       {"Ford APR", [](Engine& e) { e.page.LType = 0; e.page.FordAPR = 0.059; }, "N/A"},
       {"FordAdminFee", [](Engine& e) { e.page.LType = 3; e.res.Payment.AdminFee = 21500 * 0.0001; }, "$2.15"},
       {"FordAdminFee", [](Engine& e) { e.page.LType = 1; }, "N/A"},
@@ -189,7 +205,7 @@ TEST_F(ReportFieldsTest, CustomerListIsReadFromItsFileWhenNoWindowHoldsIt) {
 
 TEST_F(ReportFieldsTest, KnowsEveryNameOfTheVocabulary) {
   const std::vector<std::string> names = ReportFieldNames();
-  EXPECT_EQ(names.size(), 161u);
+  EXPECT_EQ(names.size(), 167u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   EXPECT_TRUE(IsReportFieldName("Ford APR"));
   EXPECT_TRUE(IsReportFieldName("STartupsCashWOtrade"));
@@ -208,7 +224,7 @@ TEST(ReportFieldsCommonPage, ShowsTheCalculatedDeal) {
       {"PurchPrice", "$21,500.00"},   {"CapCost", "$21,500.00"},         {"PaymentNT", "$347.64"},
       {"PaymentWT", "$368.50"},       {"PaymentTax", "$20.86"},          {"TotalRent", "$3,015.00"},
       {"Security.Cash", "$375.00"},   {"FirstPayment.Cash", "$368.50"},  {"LInitCost", "$743.50"},
-      {"LCashReqd", "$743.50"},       {"LeaseFC", "$13,265.90"},         {"Depreciation", "$9,500.00"},
+      {"LCashReqd", "$743.50"},       {"LeaseFC", "$13,266.00"},         {"Depreciation", "$9,500.00"},
       {"MonthlyDepreciation", "$263.89"}, {"MonthlyRentChg", "$83.75"},  {"ResPerc", "53.3%"},
       {"MarginPerc", "4.88%"},        {"Residual", "$12,000.00"},        {"Months", "36.0"},
   };
@@ -263,6 +279,92 @@ TEST(ReportFieldsCommonPage, PaymentLinesAreThePagesOwnPayment) {
     EXPECT_EQ(ReportFieldValue(ctx, "PaymentWT"), c.paymentWT);
     EXPECT_NEAR(amount(c.depreciation) + amount(c.rent) + amount(c.luxury), amount(c.paymentNT), 1e-9);
     EXPECT_NEAR(amount(c.paymentNT) + amount(c.tax), amount(c.paymentWT), 1e-9);
+  }
+}
+
+// A money text of a field ("$1,234.50", a blank for 0) or a factor (".0025000").
+double Amount(const std::string& t) {
+  std::string digits;
+  for (char c : t)
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-') digits += c;
+  return digits.empty() ? 0.0 : std::stod(digits);
+}
+
+// The payment lines of each lease method, as their labels name them, on the deal worked by
+// hand in sample/SampleDeal.h (SetMethodDealFields: cap 30300, residual 18000, 36 months)
+// and on the luxury car (cap 57200 with 1200 of luxury tax repaid without rent charge, 56000
+// without; residual 30000, 39 months, factor .0018). Each line's arithmetic holds as printed:
+// cap less residual is the depreciation, it over the term the monthly depreciation, the two
+// rent lines give the rent charge, and the lines add up to the payment before tax.
+TEST(ReportFieldsCommonPage, EachLeaseMethodHasItsOwnLines) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> set;
+    const char *capCaption, *cap, *depreciation, *monthly;
+    const char *line1Caption, *line1, *line2Caption, *line2, *rent, *luxury, *fee, *paymentNT;
+  };
+  auto method = [](int16_t m) {
+    return [m](Engine& e) {
+      qv::sample::SetMethodDealFields(e.page);
+      qv::sample::SetLeaseMethod(e.page, m);
+    };
+  };
+  const Case cases[] = {
+      {"method 0", method(0), "Adjusted capitalized cost", "$30,300.00", "$12,300.00", "$341.67",
+       "Capitalized cost plus residual", "$48,300.00", "Times the money factor", ".0025000", "$120.75", " ", "N/A",
+       "$462.42"},
+      // Rent on the cap cost alone: 30300 x .0025.
+      {"method 1", method(1), "Adjusted capitalized cost", "$30,300.00", "$12,300.00", "$341.67", "Capitalized cost",
+       "$30,300.00", "Times the money factor", ".0025000", "$75.75", " ", "N/A", "$417.42"},
+      // 909.00 - 450.00 = 459.00, less the depreciation 341.67 = 117.33.
+      {"method 2", method(2), "Adjusted capitalized cost", "$30,300.00", "$12,300.00", "$341.67",
+       "Capitalized cost x .0300000 less residual x .0250000", "$459.00", "Less the monthly depreciation",
+       "$341.67", "$117.33", " ", "N/A", "$459.00"},
+      // The factor the APR gives, not the page's effective factor .0031852: 48300 x
+      // .0024889 = 120.21; the admin fee 30300 x .00111 = 33.63; 341.67 + 120.21 + 33.63.
+      {"method 3", method(3), "Adjusted capitalized cost", "$30,300.00", "$12,300.00", "$341.67",
+       "Capitalized cost plus residual", "$48,300.00", "Times the money factor of the 6.000% APR", ".0024889",
+       "$120.21", " ", "$33.63", "$495.51"},
+      // The rent is charged on 56000 + 30000 = 86000 (not 87200): 154.80; 26000 / 39 = 666.67
+      // (not 27200); 1200 / 39 = 30.77.
+      {"luxury car", [](Engine& e) { qv::sample::SetLuxuryCarFields(e.page); },
+       "Capitalized cost less the luxury tax repaid without rent charge", "$56,000.00", "$26,000.00", "$666.67",
+       "Capitalized cost plus residual", "$86,000.00", "Times the money factor", ".0018000", "$154.80", "$30.77",
+       "N/A", "$852.24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    qv::test::CountingHost host;
+    qv::test::SetUpCommonPage(e);
+    e.host = &host;
+    c.set(e);
+    e.RecalcPage();
+    ReportContext ctx(e);
+    auto v = [&](const char* name) { return ReportFieldValue(ctx, name); };
+    EXPECT_EQ(v("PaymentCap.Caption"), c.capCaption);
+    EXPECT_EQ(v("PaymentCap"), c.cap);
+    EXPECT_EQ(v("Depreciation"), c.depreciation);
+    EXPECT_EQ(v("MonthlyDepreciation"), c.monthly);
+    EXPECT_EQ(v("RentLine1.Caption"), c.line1Caption);
+    EXPECT_EQ(v("RentLine1"), c.line1);
+    EXPECT_EQ(v("RentLine2.Caption"), c.line2Caption);
+    EXPECT_EQ(v("RentLine2"), c.line2);
+    EXPECT_EQ(v("MonthlyRentChg"), c.rent);
+    EXPECT_EQ(v("MonthlyLuxuryTax"), c.luxury);
+    EXPECT_EQ(v("FordAdminFee"), c.fee);
+    EXPECT_EQ(v("PaymentNT"), c.paymentNT);
+    if (e.page.LType != 2) {
+      EXPECT_EQ(v("Factor"), c.line2);
+      EXPECT_NEAR(Amount(c.line1) * Amount(c.line2), Amount(c.rent), 0.005);
+    } else {
+      EXPECT_NEAR(Amount(c.line1) - Amount(c.line2), Amount(c.rent), 1e-9);
+    }
+    // Every method's cap plus residual is the cap the payment was worked on plus the residual.
+    EXPECT_NEAR(Amount(c.cap) + Amount(v("Residual")), Amount(v("Cap+Residual")), 1e-9);
+    EXPECT_NEAR(Amount(c.cap) - Amount(v("Residual")), Amount(c.depreciation), 1e-9);
+    EXPECT_NEAR(Amount(c.depreciation) / e.page.Months, Amount(c.monthly), 0.005);
+    EXPECT_NEAR(Amount(c.monthly) + Amount(c.rent) + Amount(c.luxury) + Amount(c.fee), Amount(c.paymentNT), 1e-9);
   }
 }
 

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -319,48 +321,280 @@ TEST(ShippedTemplates, TheCashLinesAddUpToTheTotalPrinted) {
   fs::remove_all(dir, ec);
 }
 
-// The payment calculations report of a luxury car, as LibreOffice reads it: the monthly
-// lines add up to the payment before tax, and with the tax to the payment printed. Worked
-// by hand: price 52000 + 1000 + 3000 = 56000, luxury tax 6 % of 20000 = 1200 capitalised
-// without rent charge; 26000 / 39 = 666.67, 1200 / 39 = 30.77, (56000 + 30000) x .0018 =
-// 154.80: 852.24; x 1.06 = 903.37, tax 51.13.
-TEST(ShippedTemplates, ThePaymentLinesAddUpToThePaymentPrinted) {
+// ---- every printed line holds as printed ---------------------------------------------
+
+// Converts the RTF files in `dir` named by `stems` to text with LibreOffice (its own profile
+// folder and a time limit); the texts are in dir / "txt". Empty when it worked, else why not.
+std::string ConvertToText(const std::string& soffice, const fs::path& dir, const std::vector<std::string>& stems) {
+  std::string files;
+  for (const std::string& stem : stems) files += " '" + (dir / (stem + ".rtf")).string() + "'";
+  const std::string cmd = "timeout 300 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
+                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
+                          (dir / "txt").string() + "'" + files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
+  if (std::system(cmd.c_str()) != 0) return cmd + "\n" + ReadText(dir / "soffice.log");
+  return {};
+}
+
+// A printed line: the text before its last tab and the amounts after each tab.
+struct PrintedLine {
+  std::string label;
+  std::vector<std::string> cells;
+  double Amount(size_t k = 0) const { return k < cells.size() ? MoneyText(cells[k]) : 0; }
+};
+
+// The lines of a report's text from the line after the one that starts with `from` (the
+// whole text when empty); lines without a tab are headings and notes, left out.
+std::vector<PrintedLine> PrintedLines(const std::string& text, const std::string& from = "") {
+  std::vector<PrintedLine> out;
+  std::stringstream in(text);
+  std::string line;
+  bool on = from.empty();
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!on) {
+      on = line.rfind(from, 0) == 0;
+      continue;
+    }
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    PrintedLine l;
+    l.label = line.substr(0, tab);
+    while (tab != std::string::npos) {
+      const size_t next = line.find('\t', tab + 1);
+      l.cells.push_back(line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
+      tab = next;
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+// The index of the first line at or after `start` whose label starts with `label`.
+size_t LineOf(const std::vector<PrintedLine>& lines, const std::string& label, size_t start = 0) {
+  for (size_t k = start; k < lines.size(); ++k)
+    if (lines[k].label.rfind(label, 0) == 0) return k;
+  ADD_FAILURE() << "no line \"" << label << "\"";
+  return lines.size();
+}
+
+// A number printed in a label: the first number after `after` ("36.0 months x $120.75").
+double NumberAfter(const std::string& label, const std::string& after) {
+  const size_t p = label.find(after);
+  if (p == std::string::npos) return 0;
+  size_t a = p + after.size();
+  while (a < label.size() && !(std::isdigit(static_cast<unsigned char>(label[a])) || label[a] == '.')) ++a;
+  size_t b = a;
+  while (b < label.size() && (std::isdigit(static_cast<unsigned char>(label[b])) || label[b] == '.' || label[b] == ','))
+    ++b;
+  return MoneyText(label.substr(a, b - a));
+}
+
+// Amounts printed with two decimals agree when they are the same number of cents.
+void ExpectCents(double printed, double worked, const std::string& what) {
+  EXPECT_EQ(std::llround(printed * 100), std::llround(worked * 100)) << what << ": " << printed << " vs " << worked;
+}
+
+// The payment block of the Lease report (after its heading "Monthly Payment") or of the
+// payment calculations report (after "Depreciation"): the cap less the residual is the
+// depreciation, over the term the monthly depreciation; the method's two rent lines give the
+// rent charge; the monthly lines add up to the payment before tax and with the tax to the
+// payment. Returns the lines for more checks.
+std::vector<PrintedLine> CheckPaymentBlock(const std::string& text, const std::string& heading, int method) {
+  const std::vector<PrintedLine> l = PrintedLines(text, heading);
+  if (l.size() < 15) {
+    ADD_FAILURE() << "too few lines after " << heading;
+    return l;
+  }
+  const double cap = l[0].Amount(), residual = l[1].Amount(), depreciation = l[2].Amount();
+  EXPECT_EQ(l[1].label.rfind("Less residual value", 0), 0u) << l[1].label;
+  ExpectCents(cap - residual, depreciation, "cap less residual");
+  const double months = l[3].Amount();
+  const double monthly = l[4].Amount();
+  EXPECT_EQ(l[4].label, "Monthly depreciation");
+  if (months != 0) EXPECT_NEAR(depreciation / months, monthly, 0.005) << "depreciation over the term";
+  const PrintedLine &r1 = l[5], &r2 = l[6], &rentLine = l[7];
+  EXPECT_EQ(rentLine.label, "Monthly rent charge");
+  const double rent = rentLine.Amount();
+  if (method == 2) {
+    // Cap x first factor less residual x second factor, less the monthly depreciation.
+    const double f1 = NumberAfter(r1.label, "Capitalized cost x"), f2 = NumberAfter(r1.label, "less residual x");
+    ExpectCents(cap * f1 - residual * f2, r1.Amount(), r1.label);
+    ExpectCents(r2.Amount(), monthly, r2.label);
+    ExpectCents(r1.Amount() - r2.Amount(), rent, "the method's payment less the depreciation");
+  } else {
+    // (Cap + residual) or the cap alone, times the factor.
+    ExpectCents(r1.Amount(), method == 1 ? cap : cap + residual, r1.label);
+    ExpectCents(r1.Amount() * r2.Amount(), rent, r1.label + " x " + r2.label);
+  }
+  const size_t first = LineOf(l, "Monthly depreciation", 8), nt = LineOf(l, "Monthly payment before tax", first);
+  double sum = 0;
+  for (size_t k = first; k < nt; ++k) sum += l[k].Amount();
+  ExpectCents(sum, l[nt].Amount(), "the lines of the payment before tax");
+  const size_t tax = LineOf(l, "Tax on the payment", nt), wt = LineOf(l, "Monthly payment with tax", nt);
+  ExpectCents(l[nt].Amount() + l[tax].Amount(), l[wt].Amount(), "payment before tax and tax");
+  return l;
+}
+
+// The future-cost columns of the lease-or-buy report: from "Initial cost" to "Future cost",
+// "Less" lines taken off, in each of the three columns.
+void CheckFutureCosts(const std::string& text) {
+  const std::vector<PrintedLine> l = PrintedLines(text);
+  const size_t first = LineOf(l, "Initial cost"), total = LineOf(l, "Future cost", first);
+  for (size_t col = 0; col < 3; ++col) {
+    double sum = 0;
+    for (size_t k = first; k < total && k < l.size(); ++k)
+      sum += (l[k].label.rfind("Less ", 0) == 0 ? -1 : 1) * l[k].Amount(col);
+    if (total < l.size()) ExpectCents(sum, l[total].Amount(col), "future cost, column " + std::to_string(col + 1));
+  }
+}
+
+// Sums the lines from the one that starts with `from` to the one before `to` ("Less" lines
+// taken off) and checks the sum against the amount of `to`.
+void CheckSum(const std::vector<PrintedLine>& l, const std::string& from, const std::string& to) {
+  const size_t a = LineOf(l, from), b = LineOf(l, to, a);
+  double sum = 0;
+  for (size_t k = a; k < b && k < l.size(); ++k) sum += (l[k].label.rfind("Less ", 0) == 0 ? -1 : 1) * l[k].Amount();
+  if (b < l.size()) ExpectCents(sum, l[b].Amount(), from + " ... " + to);
+}
+
+// One page of each lease method, a luxury car, a page whose lease tax is paid up front and
+// the 9 % loan at the shipped investment rate of 5 %, merged into the shipped templates and
+// read back by LibreOffice: every line that adds, multiplies or divides holds as printed, and
+// no amount prints as "($.00)". The figures named are those worked by hand in
+// sample/SampleDeal.h and above.
+TEST(ShippedTemplates, EveryPrintedLineHoldsAsPrinted) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
-  test::SampleDeal d;
-  d.e.OptionList.ClearAll();
-  d.e.OptionList.SetMaxRow(1);
-  qv::sample::SetLuxuryCarFields(d.e.page);
-  d.e.RecalcPage();
-  std::string tmpl = (fs::temp_directory_path() / "qv-pmtlines-XXXXXX").string();
+  struct Page {
+    const char* name;
+    std::function<void(Engine&)> set;
+    std::vector<std::pair<const char*, std::string>> texts;  // report, a line it prints
+  };
+  auto method = [](int16_t m) {
+    return [m](Engine& e) {
+      sample::SetMethodDealFields(e.page);
+      sample::SetLeaseMethod(e.page, m);
+    };
+  };
+  const Page pages[] = {
+      {"method0", method(0),
+       {{"Lease", "Capitalized cost plus residual\t$48,300.00"}, {"Lease", "Times the money factor\t.0025000"},
+        {"Lease", "Monthly rent charge\t$120.75"}, {"pmtcalc", "Total rent charge, 36.0 months x $120.75\t$4,347.00"}}},
+      // The rent on the cap alone: 30300 x .0025 = 75.75.
+      {"method1", method(1),
+       {{"Lease", "Capitalized cost\t$30,300.00"}, {"Lease", "Monthly rent charge\t$75.75"},
+        {"pmtcalc", "All 36.0 payments of $442.46\t$15,928.56"}}},
+      {"method2", method(2),
+       {{"Lease", "Capitalized cost x .0300000 less residual x .0250000\t$459.00"},
+        {"Lease", "Less the monthly depreciation\t$341.67"}, {"Lease", "Monthly rent charge\t$117.33"}}},
+      // The admin fee 30300 x .00111 = 33.63 is printed; the factor is the APR's.
+      {"method3", method(3),
+       {{"Lease", "Times the money factor of the 6.000% APR\t.0024889"}, {"Lease", "Administration fee\t$33.63"},
+        {"Lease", "Monthly payment before tax\t$495.51"}, {"pmtcalc", "Monthly rent charge\t$120.21"}}},
+      // 26000 / 39 = 666.67, (56000 + 30000) x .0018 = 154.80, 1200 / 39 = 30.77: 852.24,
+      // with 6 % 903.37 (tax 51.13); 39 x 154.80 = 6037.20 of rent.
+      {"luxury", [](Engine& e) { sample::SetLuxuryCarFields(e.page); },
+       {{"Lease", "Capitalized cost less the luxury tax repaid without rent charge\t$56,000.00"},
+        {"Lease", "Depreciation over the term\t$26,000.00"},
+        {"Lease", "Capitalized cost plus residual\t$86,000.00"},
+        {"pmtcalc", "Monthly depreciation\t$666.67"},
+        {"pmtcalc", "Luxury tax repaid monthly without rent charge\t$30.77"},
+        {"pmtcalc", "Monthly rent charge\t$154.80"},
+        {"pmtcalc", "Tax on the payment\t$51.13"},
+        {"pmtcalc", "Monthly payment with tax\t$903.37"},
+        {"pmtcalc", "Total rent charge, 39.0 months x $154.80\t$6,037.20"}}},
+      // The tax on the purchase price paid up front: no tax in the payment.
+      {"upfront",
+       [](Engine& e) {
+         e.tax.TaxMethod = 1;
+         e.tax.DefaultCapCash = 0;
+       },
+       {{"Lease", "Tax on the payment\tN/A"}}},
+      // 36 x 1088.76 = 39195.36; the balance after the last payment is none, not ($.00).
+      {"loan",
+       [](Engine& e) {
+         sample::SetNinePercentLoanFields(e.page);
+         e.page.InvestRate = 0.05;
+       },
+       {{"Loan", "Monthly loan payment\t$1,088.76"}, {"Loan", "Payments over 36.0 months\t$39,195.36"},
+        {"Loan", "Loan balance after 36.0 months\t "}}},
+  };
+  const char* const templates[] = {"Lease", "pmtcalc", "Loan", "LVB", "Cash", "cashreqd"};
+
+  std::string tmpl = (fs::temp_directory_path() / "qv-holds-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
   const fs::path dir = tmpl;
-  std::string report;
-  ASSERT_TRUE(MergeTemplateFile(d.ctx, test::DataFolder() + "pmtcalc.rtf", report).ok());
-  ASSERT_TRUE(files::WriteFileAtomic((dir / "pmtcalc.rtf").string(), report));
-  const std::string cmd = "timeout 240 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          (dir / "txt").string() + "' '" + (dir / "pmtcalc.rtf").string() + "' > '" +
-                          (dir / "soffice.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  std::vector<std::string> stems;
+  std::vector<int> methods;
+  for (const Page& p : pages) {
+    test::SampleDeal d;
+    d.e.OptionList.ClearAll();
+    d.e.OptionList.SetMaxRow(1);
+    p.set(d.e);
+    d.e.RecalcPage();
+    methods.push_back(d.e.page.LType);
+    for (const char* t : templates) {
+      std::string report;
+      ASSERT_TRUE(MergeTemplateFile(d.ctx, test::DataFolder() + t + ".rtf", report).ok()) << t;
+      const std::string stem = std::string(p.name) + "-" + t;
+      ASSERT_TRUE(files::WriteFileAtomic((dir / (stem + ".rtf")).string(), report));
+      stems.push_back(stem);
+    }
+  }
+  const std::string failed = ConvertToText(soffice, dir, stems);
+  ASSERT_TRUE(failed.empty()) << failed;
 
-  const std::string text = ReadText(dir / "txt" / "pmtcalc.txt");
-  double paymentNT = 0, paymentWT = 0;
-  const auto lines = AmountLines(text, "annual rate of about", "Monthly payment before tax", paymentNT);
-  double sum = 0;
-  for (const auto& [label, amount] : lines) sum += amount;
-  EXPECT_NEAR(paymentNT, 852.24, 0.001) << text;
-  EXPECT_NEAR(sum, paymentNT, 0.001) << text;
-  const auto taxLines = AmountLines(text, "Monthly payment before tax", "Monthly payment with tax", paymentWT);
-  ASSERT_EQ(taxLines.size(), 1u) << text;
-  EXPECT_NEAR(paymentWT, 903.37, 0.001) << text;
-  EXPECT_NEAR(paymentNT + taxLines[0].second, paymentWT, 0.001) << text;
-  for (const char* want : {"Monthly depreciation\t$666.67", "Luxury tax repaid monthly without rent charge\t$30.77",
-                           "Monthly rent charge\t$154.80", "Tax on the payment\t$51.13",
-                           "total rent charge over the term $6,037.20"})  // 39 x 154.80
-    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  for (size_t n = 0; n < std::size(pages); ++n) {
+    const Page& p = pages[n];
+    SCOPED_TRACE(p.name);
+    auto text = [&](const std::string& t) { return ReadText(dir / "txt" / (std::string(p.name) + "-" + t + ".txt")); };
+    for (const char* t : templates) EXPECT_EQ(text(t).find("($.00)"), std::string::npos) << t << "\n" << text(t);
+
+    const std::string lease = text("Lease"), calc = text("pmtcalc");
+    {
+      SCOPED_TRACE("Lease");
+      CheckPaymentBlock(lease, "Monthly Payment", methods[n]);
+    }
+    {
+      SCOPED_TRACE("pmtcalc");
+      const std::vector<PrintedLine> l = CheckPaymentBlock(calc, "Depreciation", methods[n]);
+      // n x rent = total rent; n x payment = all payments; (n - 1) x payment = the rest.
+      const PrintedLine& rent = l[LineOf(l, "Total rent charge")];
+      const double months = NumberAfter(rent.label, "Total rent charge,");
+      ExpectCents(months * NumberAfter(rent.label, " x "), rent.Amount(), rent.label);
+      const PrintedLine& all = l[LineOf(l, "All ")];
+      const double payment = NumberAfter(all.label, "payments of");
+      ExpectCents(payment, l[LineOf(l, "Monthly payment with tax")].Amount(), all.label);
+      ExpectCents(NumberAfter(all.label, "All") * payment, all.Amount(), all.label);
+      ExpectCents((months - 1) * payment, l[LineOf(l, "The payments after the first")].Amount(), "after the first");
+    }
+    {
+      SCOPED_TRACE("Loan");
+      const std::vector<PrintedLine> l = PrintedLines(text("Loan"));
+      CheckSum(l, "Sales tax", "Total taxes and fees");
+      CheckSum(PrintedLines(text("Loan"), "Amount Financed"), "Selling price", "Amount financed");
+      const PrintedLine& sum = l[LineOf(l, "Payments over")];
+      ExpectCents(NumberAfter(sum.label, "Payments over") * l[LineOf(l, "Monthly loan payment")].Amount(),
+                  sum.Amount(), sum.label);
+    }
+    {
+      SCOPED_TRACE("Cash");
+      const std::vector<PrintedLine> l = PrintedLines(text("Cash"));
+      CheckSum(l, "Sales tax", "Total taxes and fees");
+      CheckSum(PrintedLines(text("Cash"), "Cash Required"), "Selling price", "Cash required");
+      CheckSum(l, "Initial cost", "Future cost of the cash purchase");
+    }
+    {
+      SCOPED_TRACE("LVB");
+      CheckFutureCosts(text("LVB"));
+    }
+    for (const auto& [report, want] : p.texts)
+      EXPECT_NE(text(report).find(want), std::string::npos) << report << ": " << want << "\n" << text(report);
+  }
+  if (!::testing::Test::HasFailure()) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
 }
 
 // The vertical extent of a PDF's text, in points from the top of the first page: where the

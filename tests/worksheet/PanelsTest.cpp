@@ -340,17 +340,38 @@ TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
         {17, "36.00 x $53.75 = $1,935.00"}},
        {{7, "Cap Cost Only:"}},
        ""},
-      // Method 2: 21500 x .03 - 12000 x .025 = 645.00 - 300.00 = 345.00, of which 263.89
-      // depreciation and 81.11 rent; x 1.06 = 365.70.
+      // Method 2: 21500 x .03 - 12000 x .025 = 645.00 - 300.00 = 345.00, less the
+      // depreciation 263.89: 81.11 rent; x 1.06 = 365.70. The total rent is 36 x 81.11 =
+      // 2919.96 (not 36 x 345 - 9500 = 2920.00).
       {"method 2",
        [](Engine& e) {
          e.page.LType = 2;
          e.page.Factor = 0.03;
          e.page.Factor2 = 0.025;
        },
-       {{4, "$263.89"}, {7, "$645.00"}, {8, "$300.00"}, {9, "$81.11"}, {12, "$345.00"}, {14, "$20.70"},
-        {15, "$365.70"}, {17, "36.00 x $81.11 = $2,920.00"}},  // 36 x 345 - 9500
-       {{7, "Cap Cost x .030000:"}, {8, "Less Residual x .025000:"}},
+       {{4, "$263.89"}, {7, "$345.00"}, {8, "$263.89"}, {9, "$81.11"}, {12, "$345.00"}, {14, "$20.70"},
+        {15, "$365.70"}, {16, "36.00 x $365.70 = $13,165.20"}, {17, "36.00 x $81.11 = $2,919.96"}},
+       {{7, "Cap x .030000 - Res x .025000:"}, {8, "Less Depreciation:"}, {9, "Monthly Rent Charge:"}},
+       ""},
+      // Factor .00213: 9500 / 36 = 263.89 + 33500 x .00213 = 71.355: 335.243889 shows as
+      // 335.24, so the rent shown is 71.35 and the total rent 36 x 71.35 = 2568.60 (not
+      // 36 x 71.355 = 2568.78); x 1.06 = 355.36, 36 x 355.36 = 12792.96.
+      {"factor .00213",
+       [](Engine& e) { e.page.Factor = 0.00213; },
+       {{9, "$71.35"}, {12, "$335.24"}, {15, "$355.36"}, {16, "36.00 x $355.36 = $12,792.96"},
+        {17, "36.00 x $71.35 = $2,568.60"}},
+       {},
+       ""},
+      // 45 months, factor .0032366: 9500 / 45 = 211.11 + 33500 x .0032366 = 108.4261:
+      // 319.537211 (319.54), rent 108.43, 45 x 108.43 = 4879.35; x 1.06 = 338.71.
+      {"45 months",
+       [](Engine& e) {
+         e.page.Months = 45;
+         e.page.Factor = 0.0032366;
+       },
+       {{4, "$211.11"}, {9, "$108.43"}, {15, "$338.71"}, {16, "45.00 x $338.71 = $15,241.95"},
+        {17, "45.00 x $108.43 = $4,879.35"}},
+       {},
        ""},
   };
   for (const Case& c : cases) {
@@ -373,6 +394,15 @@ TEST_F(PanelsTest, PaymentBreakdownIsThePagesOwnPayment) {
     const double luxury = c.luxury.empty() ? 0 : ParseAmountText(c.luxury);
     EXPECT_NEAR(ParseAmountText(Value(10)) + ParseAmountText(Value(11)) + luxury, ParseAmountText(Value(12)), 1e-9);
     EXPECT_NEAR(ParseAmountText(Value(12)) + ParseAmountText(Value(14)), ParseAmountText(Value(15)), 1e-9);
+    // Each total holds as printed: the count times the figure beside it.
+    for (int k : {16, 17}) {
+      const std::string line = Value(k);
+      const size_t x = line.find(" x "), eq = line.find(" = ");
+      ASSERT_TRUE(x != std::string::npos && eq != std::string::npos) << line;
+      EXPECT_NEAR(ParseAmountText(line.substr(0, x)) * ParseAmountText(line.substr(x + 3, eq - x - 3)),
+                  ParseAmountText(line.substr(eq + 3)), 0.001)
+          << line;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 // The result display of the sample page in each view, and its rules.
+#include "tests/worksheet/PagesFixture.h"
 #include "tests/worksheet/QVFixture.h"
 
 namespace qv::test {
@@ -31,7 +32,7 @@ std::function<std::string(const QV&)> Lbl(std::array<QLabel*, N> QV::*m, int i) 
 //   total invoice 20500, total MSRP 22500, purchase price and cap cost 21500;
 //   payment (33500 x .0025) + 9500 / 36 = 347.638889, with 6 % tax 368.497222;
 //   cash due: first payment 368.50 + security deposit 375 = 743.50;
-//   lease future cost 743.50 + 35 x 368.497222 - 375 = 13265.90;
+//   lease future cost 743.50 + 35 x 368.50 - 375 = 13266.00 (the payments as paid, in cents);
 //   purchase tax 6 % of 21500 = 1290; loan 21500 + 1290 - 2000 = 20790 over 36 months at
 //   0 % = 577.50; loan future cost 2000 + 20790 - 12000 = 10790; cash 22790 - 12000 = 10790;
 //   residual 12000 / 22500 = 53.3 %; margin 1000 / 20500 = 4.88 %; down 2000 / 21500 = 9.30 %;
@@ -74,7 +75,7 @@ TEST_F(ResultsTest, LeaseView) {
                        {"Text3(25)", Box(25), "6.03%"},
                        {"Text3(10)", Box(10), "$3,015.00"},
                        {"Text3(11)", Box(11), "0.00%"},
-                       {"Label2(0)", Lbl(&QV::Label2, 0), "$13,265.90"},
+                       {"Label2(0)", Lbl(&QV::Label2, 0), "$13,266.00"},
                        {"lblPayment(0)", Lbl(&QV::lblPayment, 0), "$743.50"},
                        {"lblPayment(1)", Lbl(&QV::lblPayment, 1), "$368.50"},
                    });
@@ -160,7 +161,7 @@ TEST_F(ResultsTest, ComparisonView) {
   qv->SelectTab(4);
   ExpectTexts(*qv, {
                        {"Label14(21)", Lbl(&QV::Label14, 21), "Total Future Cost (36.0 months)"},
-                       {"Label2(3)", Lbl(&QV::Label2, 3), "$13,265.90"},
+                       {"Label2(3)", Lbl(&QV::Label2, 3), "$13,266.00"},
                        {"Label2(4)", Lbl(&QV::Label2, 4), "$10,790.00"},
                        {"Label2(5)", Lbl(&QV::Label2, 5), "$10,790.00"},
                        {"Label2(6)", Lbl(&QV::Label2, 6), "1.23"},
@@ -242,12 +243,60 @@ TEST_F(ResultsTest, FordAprMethodShowsTheAprBox) {
   EXPECT_TRUE(qv->Text3[24]->isVisibleTo(qv.get()));
   EXPECT_EQ(Text(qv->Text3[24]), "6.000%");
   EXPECT_EQ(Text(qv->Text3[25]), "6.00%");
-  // Method 2 leaves the rate boxes as they were.
+  EXPECT_FALSE(qv->lblFactor2->isVisibleTo(qv.get()));
+  // The method of two factors shows its own two factors, not the APR box it found.
   eng.page.LType = 2;
-  eng.page.Factor2 = 0.001;
+  eng.page.Factor = 0.03;
+  eng.page.Factor2 = 0.025;
   eng.RecalcPage();
-  EXPECT_EQ(Text(qv->Label14[3]), "Ford APR:");
-  EXPECT_TRUE(qv->Text3[24]->isVisibleTo(qv.get()));
+  EXPECT_EQ(Text(qv->Label14[3]), "Factors:");
+  EXPECT_FALSE(qv->Text3[24]->isVisibleTo(qv.get()));
+  EXPECT_TRUE(qv->Text3[9]->isVisibleTo(qv.get()));
+  EXPECT_EQ(Text(qv->Text3[9]), ".0300000");
+  EXPECT_TRUE(qv->lblFactor2->isVisibleTo(qv.get()));
+  EXPECT_EQ(Text(qv->lblFactor2), ".0250000");
+}
+
+// Two pages: the sample deal, and the sample deal under the method of two factors (.03 on
+// the cap, .025 on the residual: 21500 x .03 - 12000 x .025 = 345.00, with 6 % 365.70). Going
+// from one to the other shows each page's own rate entry, never the one the other page left.
+class TwoMethodPagesTest : public WorksheetPagesTest {};
+
+TEST_F(TwoMethodPagesTest, AMethodTwoPageShowsItsOwnFactors) {
+  qv->SelectTab(1);
+  CommonPage();
+  AddPage();
+  SetCommonDealFields(eng.page);
+  eng.page.LType = 2;
+  eng.page.Factor = 0.03;
+  eng.page.Factor2 = 0.025;
+  eng.RecalcPage();
+  auto expectRateEntry = [&](const char* caption, const char* factor, const char* factor2, const char* apr) {
+    EXPECT_EQ(Text(qv->Label14[3]), caption);
+    EXPECT_EQ(qv->Text3[9]->isVisibleTo(qv.get()), factor != nullptr);
+    if (factor) EXPECT_EQ(Text(qv->Text3[9]), factor);
+    EXPECT_EQ(qv->lblFactor2->isVisibleTo(qv.get()), factor2 != nullptr);
+    if (factor2) EXPECT_EQ(Text(qv->lblFactor2), factor2);
+    EXPECT_EQ(qv->Text3[24]->isVisibleTo(qv.get()), apr != nullptr);
+    if (apr) EXPECT_EQ(Text(qv->Text3[24]), apr);
+  };
+
+  GoToPage(1);
+  expectRateEntry("Factor:", ".0025000", nullptr, nullptr);
+  GoToPage(2);
+  expectRateEntry("Factors:", ".0300000", ".0250000", nullptr);
+  EXPECT_EQ(Text(qv->lblPayment[1]), "$365.70");
+
+  // Page 1 on the APR method at 5.9 %: page 2 still shows its factors.
+  GoToPage(1);
+  eng.page.LType = 3;
+  eng.page.FordAPR = 0.059;
+  eng.RecalcPage();
+  expectRateEntry("Ford APR:", nullptr, nullptr, "5.900%");
+  GoToPage(2);
+  expectRateEntry("Factors:", ".0300000", ".0250000", nullptr);
+  GoToPage(1);
+  expectRateEntry("Ford APR:", nullptr, nullptr, "5.900%");
 }
 
 TEST_F(ResultsTest, FullMsrpResidualNote) {

@@ -1,0 +1,47 @@
+// The figures as windows and reports show them: the payment's parts in cents and the totals
+// of payments the customer makes. A payment is paid in cents, so a total of payments is the
+// count times the payment as shown, never the count times the unrounded payment.
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Runtime.h"
+
+namespace qv {
+
+double Engine::Cents(double v) {
+  if (!std::isfinite(v)) return 0;
+  // Far from a half cent, rounding the binary value gives what the pattern shows; near one
+  // (or beyond the range where a cent is well apart from the next double) the pattern's own
+  // rounding of the decimal value decides. This runs in every page calculation.
+  const double x = v * 100;
+  const double f = x - std::floor(x);
+  if (std::fabs(x) < 1e11 && std::fabs(f - 0.5) > 1e-4) return std::round(x) / 100 + 0.0;
+  return TextValue(Format(v, "0.00"));
+}
+
+double Engine::PaymentsTotal(double count, double payment) { return Cents(count * Cents(payment)); }
+
+PaymentLines Engine::ShownPaymentLines() const {
+  const PaymentParts& p = res.Payment;
+  PaymentLines l;
+  l.PaymentNT = Cents(res.PaymentNT);
+  l.PaymentWT = Cents(res.PaymentWT);
+  l.Depreciation = Cents(p.Depreciation);
+  l.LuxuryTax = Cents(p.LuxuryTax);
+  l.AdminFee = Cents(p.AdminFee);
+  l.RentCharge = Cents(l.PaymentNT - l.AdminFee - l.LuxuryTax - l.Depreciation);
+  l.Base = Cents(l.Depreciation + l.RentCharge + l.LuxuryTax);
+  l.Tax = Cents(l.PaymentWT - l.PaymentNT);
+  l.Taxed = Cents(p.Taxed);
+  l.Cap = p.Cap;
+  l.Factor = p.Factor;
+  l.MethodPayment = Cents(l.Depreciation + l.RentCharge);
+  l.TotalPayments = PaymentsTotal(page.Months, l.PaymentWT);
+  l.RemainingPayments = PaymentsTotal(page.Months - 1, l.PaymentWT);
+  l.TotalRent = PaymentsTotal(page.Months, l.RentCharge);
+  return l;
+}
+
+double Engine::ShownLoanPayments() const { return PaymentsTotal(page.Months, res.PurPmnt); }
+
+}  // namespace qv
