@@ -64,6 +64,16 @@ std::string CleanFieldText(std::string_view s) {
   return text;
 }
 
+// A field's instruction as the reader gives it: the cleaned text without blanks at either
+// end. The reader takes the blank after "\fldinst" for the end of the word, so an instruction
+// that began with one (a control character before it dropped) would lose it at the next read.
+std::string CleanInstruction(std::string_view s) {
+  std::string text = CleanFieldText(s);
+  const size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
 // Splits text runs at line breaks and drops control characters; the other kinds lose
 // any text they carried.
 std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
@@ -87,7 +97,7 @@ std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
     if (r.kind == TextRun::Kind::Field) {
       r.picture = Picture{};
       r.text = CleanFieldText(r.text);
-      r.instruction = CleanFieldText(r.instruction);
+      r.instruction = CleanInstruction(r.instruction);
       if (r.instruction.empty()) r.kind = TextRun::Kind::Text;  // no field: its result is text
       else {
         out.push_back(std::move(r));

@@ -865,6 +865,31 @@ TEST(RtfReader, FieldsKeepTheirInstructionAndShowTheirResult) {
   EXPECT_TRUE(Para(bold).runs[1].format.bold);
 }
 
+// An instruction with a control character or a line break before or after its words reads
+// as its words alone, and what the writer writes of it reads back the same: the blank after
+// "\fldinst" ends the word, so a blank the instruction began with would be lost there.
+TEST(RtfReader, FieldInstructionsReadBackAsTheyWereRead) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\x7F\\rtlch  NUMPAGES }", "NUMPAGES"},  // a DEL byte before the words
+      {"\\'0d PAGE", "PAGE"},
+      {"\\u8232? PAGE\\'01 ", "PAGE"},
+      {"\\'7f\\'0b MERGEFIELD  Name ", "MERGEFIELD  Name"},
+      {"\\tab PAGE", "\tPAGE"},
+  };
+  for (const auto& [instruction, words] : cases) {
+    const std::string rtf = "{\\rtf1 {\\field{\\*\\fldinst " + instruction + "}{\\fldrslt 3}}\\par}";
+    RtfReadResult first = ReadRtf(rtf);
+    ASSERT_TRUE(first.ok) << instruction;
+    const Paragraph& p = Para(first.document);
+    ASSERT_EQ(p.runs.size(), 1u) << instruction;
+    EXPECT_EQ(p.runs[0].instruction, words) << instruction;
+    EXPECT_EQ(p.runs[0].text, "3") << instruction;
+    RtfReadResult second = ReadRtf(WriteRtf(first.document));
+    EXPECT_TRUE(second.document == first.document)
+        << instruction << "\n" << samples::DumpDifference(second.document, first.document);
+  }
+}
+
 TEST(RtfReader, HeadersAndFootersAreKeptBesideTheText) {
   Document d = Read(
       "{\\header \\pard Top {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
