@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextFrame>
@@ -1186,7 +1187,12 @@ class Reader {
 
 }  // namespace
 
-QString ToQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString ToQString(const std::string& utf8) {
+  // QString::fromUtf8 takes a U+FEFF at the start for a byte-order mark and leaves it out; in
+  // a run of text it is a character.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
 
 std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
 
