@@ -36,27 +36,32 @@ void NormalizeBorder(BorderLine& b) {
   b.distance = std::clamp(b.distance, 0, 32767);
 }
 
+// U+FDD0 and U+FDD1 mark where Qt's tables and frames begin and end; Qt makes a paragraph's
+// end of either in text, so no text of the editor holds them.
+bool QtFrameMark(char32_t c) { return c == 0xFDD0 || c == 0xFDD1; }
+
 // A footnote's text: paragraphs apart by one line feed each, no line feed at either end.
-// Every other character is kept.
+// Every other character but Qt's frame marks is kept.
 std::string CleanNote(std::string_view s) {
   std::string text;
   for (size_t i = 0; i < s.size();) {
     char32_t c = codec::NextUtf8(s, i);
     if (c == '\r' || c == 0x2028 || c == 0x2029) c = '\n';
-    if (c == '\n' && (text.empty() || text.back() == '\n')) continue;
+    if ((c == '\n' && (text.empty() || text.back() == '\n')) || QtFrameMark(c)) continue;
     codec::AppendUtf8(text, c);
   }
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
 
-// The text of a field's result: one line, line breaks as blanks. Every other character is
-// kept.
+// The text of a field's result: one line, line breaks as blanks. Every other character but
+// Qt's frame marks is kept.
 std::string CleanFieldResult(std::string_view s) {
   std::string text;
   for (size_t i = 0; i < s.size();) {
     char32_t c = codec::NextUtf8(s, i);
     if (c == '\r' || c == '\n' || c == 0x2028 || c == 0x2029) c = ' ';
+    if (QtFrameMark(c)) continue;
     codec::AppendUtf8(text, c);
   }
   return text;
@@ -71,7 +76,7 @@ std::string CleanInstruction(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     char32_t c = codec::NextUtf8(s, i);
     if (c == '\r' || c == '\n' || c == 0x2028 || c == 0x2029 || c == 0x0B) c = ' ';
-    if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFC) continue;
+    if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFC || QtFrameMark(c)) continue;
     codec::AppendUtf8(text, c);
   }
   const size_t a = text.find_first_not_of(' ');
@@ -79,8 +84,9 @@ std::string CleanInstruction(std::string_view s) {
   return text.substr(a, text.find_last_not_of(' ') - a + 1);
 }
 
-// Splits text runs at line breaks (CR, LF, CR LF, U+2028, U+2029); every other character is
-// kept, control characters and U+FFFC too. The other kinds lose any text they carried.
+// Splits text runs at line breaks (CR, LF, CR LF, U+2028, U+2029); every other character but
+// Qt's frame marks is kept, control characters and U+FFFC too. The other kinds lose any text
+// they carried.
 std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
   std::vector<TextRun> out;
   out.reserve(runs.size());
@@ -138,6 +144,7 @@ std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
         out.push_back(std::move(br));
         continue;
       }
+      if (QtFrameMark(c)) continue;
       codec::AppendUtf8(text, c);
     }
     flush();

@@ -40,7 +40,7 @@ TEST(RtfWriter, NormalizeGivesTheReadersForm) {
   Paragraph p;
   TextRun a, b, c, empty, pic;
   a.text = "one\r\ntwo";
-  b.text = "\x01three\x0B";
+  b.text = "\x01three\x0B\xEF\xB7\x90";  // U+FDD0, a mark of Qt's, is no text
   b.format.font = "Times New Roman";  // the default font, named
   c.kind = TextRun::Kind::LineBreak;
   c.text = "ignored";
@@ -220,7 +220,6 @@ TEST(RtfWriter, EveryCharacterOfTheTextReadsBack) {
       "\xEF\xBF\xBC",      // U+FFFC
       "\xEF\xBB\xBF",      // U+FEFF
       "\xEF\xBF\xBE",      // U+FFFE
-      "\xEF\xB7\x90",      // U+FDD0
       "\xE2\x80\x8B",      // zero-width space
       "\xF4\x8F\xBF\xBF",  // U+10FFFF
   };
