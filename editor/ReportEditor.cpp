@@ -503,7 +503,12 @@ bool ReportEditor::SaveDocumentOf(frmMDIChild& doc, const std::string& path) {
       case FileFormat::Txm: content = WriteTxmOf(*tx.document(), tx.Page()); break;
       case FileFormat::Rtf: content = WriteRtfOf(*tx.document(), tx.Page()); break;
       case FileFormat::Html: content = HtmlOf(*tx.document()).toStdString(); break;
-      case FileFormat::Text: content = PlainTextOf(*tx.document()).toStdString(); break;
+      case FileFormat::Text:
+        content = PlainTextOf(*tx.document()).toStdString();
+        // A text that begins with U+FEFF gets the UTF-8 byte-order mark before it: a reader
+        // takes a first U+FEFF for that mark and leaves it out.
+        if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.insert(0, "\xEF\xBB\xBF");
+        break;
     }
   });
   if (outOfMemory) {

@@ -1341,9 +1341,15 @@ void AddLayoutAids(QTextDocument& doc) {
 }
 
 QString PlainTextOf(const QTextDocument& source) {
-  // toPlainText keeps every character's place (it only changes separators and no-break
-  // spaces), so what the bridge added is taken out where the document holds it.
-  const QString text = source.toPlainText();
+  // The raw text with its separators (paragraph and line ends, a table's frame marks) as
+  // line feeds, as toPlainText gives them; a no-break space stays one (toPlainText makes it
+  // a blank). Every character keeps its place, so what the bridge added is taken out where
+  // the document holds it.
+  QString text = source.toRawText();
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1) c = u'\n';
+  }
   const std::vector<qsizetype> aids = LayoutAids(source);
   if (aids.empty()) return text;
   QString out;
