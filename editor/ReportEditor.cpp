@@ -428,7 +428,7 @@ frmMDIChild* ReportEditor::LoadDocument(const std::string& path, int format) {
     w.CloseWithoutAsking();
     return nullptr;
   }
-  w.SetCaption(QString::fromStdString(Upper(path)));
+  w.SetCaption(QString::fromStdString(path));
   w.filePath = path;
   w.ShowWindow();
   return &w;
@@ -440,15 +440,9 @@ bool ReportEditor::FileSave() {
 }
 
 bool ReportEditor::FileSaveOf(frmMDIChild& doc) {
-  const QString caption = doc.Caption();
-  // Saved under its name; the caption is that name in upper case, which on this system can
-  // name another file, so the name as given is kept beside it.
-  std::string name;
-  if (caption.left(8) == QStringLiteral("Untitled")) {
-    name = AskSaveAsName();
-  } else {
-    name = doc.filePath.empty() ? caption.toStdString() : doc.filePath;
-  }
+  // Saved under the path of its file; a document that has none was never saved and asks
+  // for a name. The path decides, not the caption: a file may be named "Untitled" too.
+  const std::string name = doc.filePath.empty() ? AskSaveAsName() : doc.filePath;
   if (name.empty()) return false;
   return SaveDocumentOf(doc, name);
 }
@@ -527,7 +521,7 @@ bool ReportEditor::SaveDocumentOf(frmMDIChild& doc, const std::string& path) {
     ShowFileMessage(info.absoluteDir().exists() ? FileMessage::CantSave : FileMessage::CantOpen, path, error);
     return false;
   }
-  doc.SetCaption(QString::fromStdString(Upper(path)));
+  doc.SetCaption(QString::fromStdString(path));
   doc.filePath = path;
   const int slot = doc.Slot();
   if (slot >= 1 && slot <= SlotCount()) State(slot).Dirty = kFalse;
@@ -616,7 +610,7 @@ bool ReportEditor::ImportRtfFile(const std::string& path, bool caption) {
   doc->sourceFormat = FileFormat::Rtf;
   if (!warning.empty()) ui::GetPrompt().MsgBox(path + "\n" + warning, ui::Buttons::OK, ui::Icon::Exclamation);
   if (caption) {
-    doc->SetCaption(QString::fromStdString(Upper(path)));
+    doc->SetCaption(QString::fromStdString(path));
     doc->filePath = path;
     const int slot = doc->Slot();
     if (slot >= 1 && slot <= SlotCount()) State(slot).Dirty = kFalse;

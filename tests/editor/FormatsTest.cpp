@@ -277,7 +277,7 @@ TEST_F(FormatsTest, AMergedReportOpensInANewWindowAndSavesBackAsRtf) {
   EXPECT_EQ(editor->SlotCount(), 1);  // the editor loaded: window 1 takes the report
   frmMDIChild* d = editor->ActiveDocument();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->Caption().toStdString(), QString::fromStdString(report).toUpper().toStdString());
+  EXPECT_EQ(d->Caption().toStdString(), report);
   EXPECT_EQ(d->TXTextControl1->document()->toPlainText(), "Payment $389.42");
   EXPECT_EQ(editor->State(1).Dirty, kFalse);
   // The editor open: the next report gets a window of its own.
