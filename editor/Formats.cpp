@@ -8,6 +8,8 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editor/richtext/Rtf.h"
 #include "editor/richtext/TxmFile.h"
@@ -66,6 +68,61 @@ void CopyPictures(const QTextDocument& from, QTextDocument& to) {
   }
 }
 
+// The places of the U+FFFC characters that stand for no picture (pasted text brings them),
+// with their formats. Qt's HTML leaves out the whole text of a piece of text holding one.
+std::vector<std::pair<int, QTextCharFormat>> PlainObjectCharacters(const QTextDocument& doc) {
+  std::vector<std::pair<int, QTextCharFormat>> at;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.charFormat().isImageFormat()) continue;
+      const QString text = f.text();
+      for (qsizetype k = text.indexOf(QChar::ObjectReplacementCharacter); k >= 0;
+           k = text.indexOf(QChar::ObjectReplacementCharacter, k + 1))
+        at.emplace_back(f.position() + int(k), f.charFormat());
+    }
+  }
+  return at;
+}
+
+// Qt's HTML with the control characters of the text as numeric references (Qt's HTML reader
+// takes those back; a file holding them as they are is no HTML), and `mark` (0: none) as
+// U+FFFC.
+QString EscapedHtml(const QString& html, char16_t mark) {
+  QString out;
+  out.reserve(html.size() + 16);
+  for (const QChar c : html) {
+    const char16_t u = c.unicode();
+    if (mark != 0 && u == mark) out += QStringLiteral("&#xFFFC;");
+    else if ((u < 0x20 && u != '\n' && u != '\t' && u != '\r') || u == 0x7F) out += QStringLiteral("&#%1;").arg(int(u));
+    else out += c;
+  }
+  return out;
+}
+
+// The HTML `html` makes of `doc`, with every character of its text in it. The U+FFFC
+// characters at `at` go through Qt as a private-use character that neither the text nor the
+// HTML holds otherwise, and come out as references.
+template <class MakeHtml>
+QString HtmlKeepingEveryCharacter(QTextDocument& doc, const std::vector<std::pair<int, QTextCharFormat>>& at,
+                                  MakeHtml&& html) {
+  if (at.empty()) return EscapedHtml(html(), 0);
+  const QString raw = doc.toRawText();
+  QString out;
+  for (char16_t mark = 0xE000; mark <= 0xF8FF; ++mark) {
+    if (raw.contains(QChar(mark))) continue;
+    for (const auto& [position, format] : at) {
+      QTextCursor c(&doc);
+      c.setPosition(position);
+      c.setPosition(position + 1, QTextCursor::KeepAnchor);
+      c.insertText(QString(QChar(mark)), format);
+    }
+    out = html();
+    if (out.count(QChar(mark)) == qsizetype(at.size())) return EscapedHtml(out, mark);
+  }
+  return EscapedHtml(out, 0);  // every private-use character taken: as Qt writes it
+}
+
 }  // namespace
 
 ReadResult ReadTxmInto(std::string_view bytes, QTextDocument& doc) {
@@ -85,10 +142,18 @@ std::string WriteRtfOf(const QTextDocument& doc, const PageSettings& page) { ret
 QString PlainTextOf(const QTextDocument& doc) { return rt::qt::PlainTextOf(doc); }
 
 QString HtmlOf(const QTextDocument& doc) {
-  if (!rt::qt::HasLayoutAids(doc)) return doc.toHtml();
+  if (!rt::qt::HasLayoutAids(doc) && PlainObjectCharacters(doc).empty()) return EscapedHtml(doc.toHtml(), 0);
   std::unique_ptr<QTextDocument> copy(doc.clone());
   rt::qt::RemoveLayoutAids(*copy);
-  return copy->toHtml();
+  return HtmlKeepingEveryCharacter(*copy, PlainObjectCharacters(*copy), [&] { return copy->toHtml(); });
+}
+
+QString HtmlOf(const QTextDocumentFragment& fragment) {
+  QTextDocument copy;
+  QTextCursor(&copy).insertFragment(fragment);
+  if (rt::qt::HasLayoutAids(copy)) rt::qt::RemoveLayoutAids(copy);
+  return HtmlKeepingEveryCharacter(copy, PlainObjectCharacters(copy),
+                                   [&] { return QTextDocumentFragment(&copy).toHtml(); });
 }
 
 QTextDocumentFragment WithoutLayoutAids(const QTextDocumentFragment& fragment) {

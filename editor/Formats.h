@@ -49,9 +49,13 @@ std::string WriteRtfOf(const QTextDocument& doc, const PageSettings& page);
 
 // The plain text and the HTML of a document, and a fragment for the clipboard, without what
 // the bridge adds for Qt's layout alone (zero-width spaces in words too long for a line,
-// block ends within a very long paragraph): they are not the document's.
+// block ends within a very long paragraph): they are not the document's. The HTML holds every
+// character of the text: control characters and the U+FFFC that stand for no picture (pasted
+// text brings them; Qt's own HTML leaves out the text around one) as numeric references,
+// which Qt's HTML reader takes back. The HTML of a fragment is the clipboard's.
 QString PlainTextOf(const QTextDocument& doc);
 QString HtmlOf(const QTextDocument& doc);
+QString HtmlOf(const QTextDocumentFragment& fragment);
 QTextDocumentFragment WithoutLayoutAids(const QTextDocumentFragment& fragment);
 // Adds those aids to a document or fragment made otherwise (plain text, HTML, a paste).
 void AddLayoutAids(QTextDocument& doc);

@@ -428,7 +428,7 @@ frmMDIChild* ReportEditor::LoadDocument(const std::string& path, int format) {
     w.CloseWithoutAsking();
     return nullptr;
   }
-  w.SetCaption(QString::fromStdString(Upper(path)));
+  w.SetCaption(QString::fromStdString(path));
   w.filePath = path;
   w.ShowWindow();
   return &w;
@@ -440,15 +440,9 @@ bool ReportEditor::FileSave() {
 }
 
 bool ReportEditor::FileSaveOf(frmMDIChild& doc) {
-  const QString caption = doc.Caption();
-  // Saved under its name; the caption is that name in upper case, which on this system can
-  // name another file, so the name as given is kept beside it.
-  std::string name;
-  if (caption.left(8) == QStringLiteral("Untitled")) {
-    name = AskSaveAsName();
-  } else {
-    name = doc.filePath.empty() ? caption.toStdString() : doc.filePath;
-  }
+  // Saved under the path of its file; a document that has none was never saved and asks
+  // for a name. The path decides, not the caption: a file may be named "Untitled" too.
+  const std::string name = doc.filePath.empty() ? AskSaveAsName() : doc.filePath;
   if (name.empty()) return false;
   return SaveDocumentOf(doc, name);
 }
@@ -503,7 +497,12 @@ bool ReportEditor::SaveDocumentOf(frmMDIChild& doc, const std::string& path) {
       case FileFormat::Txm: content = WriteTxmOf(*tx.document(), tx.Page()); break;
       case FileFormat::Rtf: content = WriteRtfOf(*tx.document(), tx.Page()); break;
       case FileFormat::Html: content = HtmlOf(*tx.document()).toStdString(); break;
-      case FileFormat::Text: content = PlainTextOf(*tx.document()).toStdString(); break;
+      case FileFormat::Text:
+        content = PlainTextOf(*tx.document()).toStdString();
+        // A text that begins with U+FEFF gets the UTF-8 byte-order mark before it: a reader
+        // takes a first U+FEFF for that mark and leaves it out.
+        if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.insert(0, "\xEF\xBB\xBF");
+        break;
     }
   });
   if (outOfMemory) {
@@ -522,7 +521,7 @@ bool ReportEditor::SaveDocumentOf(frmMDIChild& doc, const std::string& path) {
     ShowFileMessage(info.absoluteDir().exists() ? FileMessage::CantSave : FileMessage::CantOpen, path, error);
     return false;
   }
-  doc.SetCaption(QString::fromStdString(Upper(path)));
+  doc.SetCaption(QString::fromStdString(path));
   doc.filePath = path;
   const int slot = doc.Slot();
   if (slot >= 1 && slot <= SlotCount()) State(slot).Dirty = kFalse;
@@ -611,7 +610,7 @@ bool ReportEditor::ImportRtfFile(const std::string& path, bool caption) {
   doc->sourceFormat = FileFormat::Rtf;
   if (!warning.empty()) ui::GetPrompt().MsgBox(path + "\n" + warning, ui::Buttons::OK, ui::Icon::Exclamation);
   if (caption) {
-    doc->SetCaption(QString::fromStdString(Upper(path)));
+    doc->SetCaption(QString::fromStdString(path));
     doc->filePath = path;
     const int slot = doc->Slot();
     if (slot >= 1 && slot <= SlotCount()) State(slot).Dirty = kFalse;

@@ -81,12 +81,12 @@ class ReportEditor {
 
   // ---- the report hand-off ----
   // Shows the editor with a fresh document window (or window 1 when the editor loads) and
-  // imports the RTF file into it; the window is captioned with the path in upper case.
+  // imports the RTF file into it; the window is captioned with the path as it is given.
   // False (after the message "Can't import file: " and the path) when the file cannot be
   // read as RTF; the window then stays, empty.
   bool OpenReport(const std::string& path);
   // Imports an RTF file into the active document window at its caret, as the hand-off
-  // does; captions the window with the path in upper case when `caption` is set.
+  // does; captions the window with the path when `caption` is set.
   bool ImportRtfFile(const std::string& path, bool caption);
 
   // ---- module state ----
@@ -155,8 +155,8 @@ class ReportEditor {
   // Loads a file into a new document window; the window, or null when the load failed (its
   // message shown, its slot free again).
   frmMDIChild* LoadDocument(const std::string& path, int format);
-  // Saves the active document under its caption (asking for a name when it has none). True
-  // when it was saved.
+  // Saves the active document to the path of its file (asking for a name when it has none).
+  // True when it was saved.
   bool FileSave();
   bool FileSaveAs();
   std::string AskSaveAsName();

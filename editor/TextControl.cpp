@@ -431,7 +431,7 @@ void TextControl::Clip(int mode) {
       {
         auto* data = new QMimeData;
         const QTextDocumentFragment frag = WithoutLayoutAids(c.selection());
-        data->setHtml(frag.toHtml());
+        data->setHtml(HtmlOf(frag));
         data->setText(frag.toPlainText());
         QApplication::clipboard()->setMimeData(data);
         KindScope scope(*this, EditKind::Deletion);
@@ -444,7 +444,7 @@ void TextControl::Clip(int mode) {
       {
         auto* data = new QMimeData;
         const QTextDocumentFragment frag = WithoutLayoutAids(c.selection());
-        data->setHtml(frag.toHtml());
+        data->setHtml(HtmlOf(frag));
         data->setText(frag.toPlainText());
         QApplication::clipboard()->setMimeData(data);
       }

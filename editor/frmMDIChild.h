@@ -37,8 +37,8 @@ class frmMDIChild : public QWidget {
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption);
   int Slot() const { return Tag.toInt(); }
-  // The path of the document's file as it was given (the caption shows it in upper case,
-  // which names another file where names differ by case). Empty while untitled.
+  // The path of the document's file as it was given, which the caption shows. Empty while
+  // untitled: Save then asks for a name.
   std::string filePath;
   // The format the document came from (text when new): a name the editor does not know
   // saves in it when it is RTF.

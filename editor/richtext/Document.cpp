@@ -36,36 +36,57 @@ void NormalizeBorder(BorderLine& b) {
   b.distance = std::clamp(b.distance, 0, 32767);
 }
 
-// A footnote's text: paragraphs apart by one line feed each, no control characters other
-// than TAB, no line feed at either end.
+// U+FDD0 and U+FDD1 mark where Qt's tables and frames begin and end; Qt makes a paragraph's
+// end of either in text, so no text of the editor holds them.
+bool QtFrameMark(char32_t c) { return c == 0xFDD0 || c == 0xFDD1; }
+
+// A footnote's text: paragraphs apart by one line feed each, no line feed at either end.
+// Every other character but Qt's frame marks is kept.
 std::string CleanNote(std::string_view s) {
   std::string text;
   for (size_t i = 0; i < s.size();) {
     char32_t c = codec::NextUtf8(s, i);
-    if (c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x0B) c = '\n';
-    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || c == 0xFFFC) continue;
-    if (c == '\n' && (text.empty() || text.back() == '\n')) continue;
+    if (c == '\r' || c == 0x2028 || c == 0x2029) c = '\n';
+    if ((c == '\n' && (text.empty() || text.back() == '\n')) || QtFrameMark(c)) continue;
     codec::AppendUtf8(text, c);
   }
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
 
-// The text of a field's instruction or result: one line, line breaks as blanks, no control
-// characters other than TAB.
-std::string CleanFieldText(std::string_view s) {
+// The text of a field's result: one line, line breaks as blanks. Every other character but
+// Qt's frame marks is kept.
+std::string CleanFieldResult(std::string_view s) {
   std::string text;
   for (size_t i = 0; i < s.size();) {
     char32_t c = codec::NextUtf8(s, i);
-    if (c == '\r' || c == '\n' || c == 0x2028 || c == 0x2029 || c == 0x0B) c = ' ';
-    if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFC) continue;
+    if (c == '\r' || c == '\n' || c == 0x2028 || c == 0x2029) c = ' ';
+    if (QtFrameMark(c)) continue;
     codec::AppendUtf8(text, c);
   }
   return text;
 }
 
-// Splits text runs at line breaks and drops control characters; the other kinds lose
-// any text they carried.
+// A field's instruction: one line, line breaks as blanks, no control characters other than
+// TAB (they are no part of a field's words), no blanks at either end, as the reader gives it.
+// The reader takes the blank after "\fldinst" for the end of the word, so an instruction
+// that began with one (a control character before it dropped) would lose it at the next read.
+std::string CleanInstruction(std::string_view s) {
+  std::string text;
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = codec::NextUtf8(s, i);
+    if (c == '\r' || c == '\n' || c == 0x2028 || c == 0x2029 || c == 0x0B) c = ' ';
+    if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFC || QtFrameMark(c)) continue;
+    codec::AppendUtf8(text, c);
+  }
+  const size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+// Splits text runs at line breaks (CR, LF, CR LF, U+2028, U+2029); every other character but
+// Qt's frame marks is kept, control characters and U+FFFC too. The other kinds lose any text
+// they carried.
 std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
   std::vector<TextRun> out;
   out.reserve(runs.size());
@@ -86,8 +107,8 @@ std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
     }
     if (r.kind == TextRun::Kind::Field) {
       r.picture = Picture{};
-      r.text = CleanFieldText(r.text);
-      r.instruction = CleanFieldText(r.instruction);
+      r.text = CleanFieldResult(r.text);
+      r.instruction = CleanInstruction(r.instruction);
       if (r.instruction.empty()) r.kind = TextRun::Kind::Text;  // no field: its result is text
       else {
         out.push_back(std::move(r));
@@ -115,7 +136,7 @@ std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
     for (size_t i = 0; i < s.size();) {
       char32_t c = codec::NextUtf8(s, i);
       if (c == '\r' && i < s.size() && s[i] == '\n') continue;  // CR LF is one break
-      if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x0B) {
+      if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029) {
         flush();
         TextRun br;
         br.kind = TextRun::Kind::LineBreak;
@@ -123,7 +144,7 @@ std::vector<TextRun> CleanRuns(std::vector<TextRun>& runs) {
         out.push_back(std::move(br));
         continue;
       }
-      if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFC) continue;
+      if (QtFrameMark(c)) continue;
       codec::AppendUtf8(text, c);
     }
     flush();

@@ -254,11 +254,13 @@ struct Document {
 // Brings a document to the one form the RTF reader produces, so that documents built in
 // code compare equal to what reading their RTF gives: adjacent text runs of one format are
 // joined and empty ones dropped, a font named like the default font becomes the default
-// (empty name), text characters are cleaned (line breaks become line-break runs, control
-// characters other than TAB dropped), every table cell holds at least one paragraph and a
-// table row at least one cell; a table inside a cell is followed by a paragraph of the cell,
-// and two with no paragraph between them are one table; the page is within the page limits
-// (LimitPage); of two headers or footers of one kind the later is dropped.
+// (empty name), line breaks in text (CR, LF, U+2028, U+2029) become line-break runs while
+// every other character of the text is kept but U+FDD0 and U+FDD1 (Qt's marks of its tables
+// and frames, which no text in Qt holds), a field's instruction loses its control characters
+// and the blanks at either end, every table cell holds at least one paragraph
+// and a table row at least one cell; a table inside a cell is followed by a paragraph of
+// the cell, and two with no paragraph between them are one table; the page is within the
+// page limits (LimitPage); of two headers or footers of one kind the later is dropped.
 void Normalize(Document& doc);
 void Normalize(Paragraph& p, const std::string& defaultFont);
 

@@ -56,12 +56,13 @@ RtfReadResult ReadRtf(std::string_view rtf, const RtfLimits& limits = {});
 // True when the text begins like an RTF document ("{\rtf" after blanks).
 bool LooksLikeRtf(std::string_view text);
 
-// Writes the document as RTF: characters beyond ASCII as "\u" with "?" as the fallback.
+// Writes the document as RTF: characters beyond ASCII, control characters and DEL as "\u"
+// with "?" as the fallback. Every character of the text reads back.
 std::string WriteRtf(const Document& doc);
 
 // Escapes a plain text for inclusion in RTF as text: backslash and braces are escaped,
-// TAB becomes "\tab", a line feed "\line", characters beyond ASCII "\u". Values merged into
-// a report go through this.
+// TAB becomes "\tab", a line feed "\line", characters beyond ASCII, control characters and
+// DEL "\u".
 std::string EscapeRtfText(std::string_view utf8);
 
 }  // namespace qv::richtext

@@ -49,13 +49,13 @@ std::string ListLabels::Number(int nfc, int n) {
 
 void ListLabels::BeginList() {
   inList_ = true;
-  listId_ = -1;
+  listId_.reset();
   pending_ = List{};
 }
 
 void ListLabels::EndList() {
-  if (inList_ && listId_ >= 0 && (lists_.size() < kMaxLists || lists_.count(listId_)))
-    lists_[listId_] = std::move(pending_);
+  if (inList_ && listId_ && (lists_.size() < kMaxLists || lists_.count(*listId_)))
+    lists_[*listId_] = std::move(pending_);
   inList_ = false;
 }
 
@@ -103,7 +103,7 @@ void ListLabels::BeginOverride() {
 }
 
 void ListLabels::EndOverride() {
-  if (inOverride_ && overrideNumber_ >= 0 && pendingOverride_.listId >= 0 &&
+  if (inOverride_ && overrideNumber_ >= 0 && pendingOverride_.listId &&
       (overrides_.size() < kMaxLists || overrides_.count(overrideNumber_)))
     overrides_[overrideNumber_] = std::move(pendingOverride_);
   inOverride_ = false;
@@ -146,12 +146,12 @@ std::optional<std::string> ListLabels::ListLabel(int ls, int ilvl, const Decode&
   auto o = overrides_.find(ls);
   if (o == overrides_.end()) return std::nullopt;
   const Override& over = o->second;
-  auto l = lists_.find(over.listId);
+  auto l = lists_.find(*over.listId);
   if (l == lists_.end() || l->second.levels.empty()) return std::nullopt;
   const List& list = l->second;
   // A level the list does not define is its deepest one, unless the override defines it.
   ilvl = std::clamp(ilvl, 0, std::max(int(list.levels.size()), int(over.levels.size())) - 1);
-  std::vector<int>& counts = counts_[over.listId];
+  std::vector<int>& counts = counts_[*over.listId];
   counts.resize(kLevels, 0);
   const Level& level = LevelOf(list, over, ilvl);
   counts[size_t(ilvl)] = counts[size_t(ilvl)] == 0 ? level.start : counts[size_t(ilvl)] + 1;

@@ -168,7 +168,7 @@ class ListLabels {
     Level level;
   };
   struct Override {
-    int listId = -1;
+    std::optional<int> listId;  // any number, negative ones too (Word writes them)
     std::vector<OverrideLevel> levels;
   };
   // The level `k` of a list as override `o` gives it: the override's own level where it
@@ -186,7 +186,7 @@ class ListLabels {
 
   std::map<int, List> lists_;  // by \listid
   List pending_;               // the list being defined
-  int listId_ = -1;            // its \listid
+  std::optional<int> listId_;  // its \listid, any number
   bool inList_ = false;
   std::map<int, Override> overrides_;  // by \ls number
   Override pendingOverride_;           // the override being read

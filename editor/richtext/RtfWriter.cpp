@@ -435,6 +435,7 @@ class Writer {
   // Appends text: ASCII as it is (backslash and braces escaped), TAB as "\tab", a line
   // feed as "\line", other characters as "\u" with "?" as the fallback for readers without
   // Unicode (a code page byte would be read in whatever code page the reader assumes).
+  // Control characters and DEL are "\u" too: a reader passes over them written as they are.
   // In a font whose bytes a reader maps to other characters (Symbol, Wingdings), an ASCII
   // character the map changes is written as "\u" too.
   static void AppendText(std::string& out, std::string_view s, int fontCodePage = 1252) {
@@ -448,8 +449,8 @@ class Writer {
         out += "\\tab ";
       } else if (c == '\n') {
         out += "\\line ";
-      } else if (c < 0x20) {
-        continue;
+      } else if (c < 0x20 || c == 0x7F) {
+        out += "\\u" + std::to_string(int(c)) + "?";
       } else if (c < 0x80 && (fontCodePage > 0 || symbols.Byte(fontCodePage, uint8_t(c)) == c)) {
         out += char(c);
       } else if (c > 0xFFFF) {

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextFrame>
@@ -1186,7 +1187,12 @@ class Reader {
 
 }  // namespace
 
-QString ToQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString ToQString(const std::string& utf8) {
+  // QString::fromUtf8 takes a U+FEFF at the start for a byte-order mark and leaves it out; in
+  // a run of text it is a character.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
 
 std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -1335,9 +1341,15 @@ void AddLayoutAids(QTextDocument& doc) {
 }
 
 QString PlainTextOf(const QTextDocument& source) {
-  // toPlainText keeps every character's place (it only changes separators and no-break
-  // spaces), so what the bridge added is taken out where the document holds it.
-  const QString text = source.toPlainText();
+  // The raw text with its separators (paragraph and line ends, a table's frame marks) as
+  // line feeds, as toPlainText gives them; a no-break space stays one (toPlainText makes it
+  // a blank). Every character keeps its place, so what the bridge added is taken out where
+  // the document holds it.
+  QString text = source.toRawText();
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1) c = u'\n';
+  }
   const std::vector<qsizetype> aids = LayoutAids(source);
   if (aids.empty()) return text;
   QString out;

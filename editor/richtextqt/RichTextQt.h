@@ -121,9 +121,9 @@ void ToQTextDocument(Document&& doc, QTextDocument& target);
 // ones give their paragraphs to their cell.
 Document FromQTextDocument(const QTextDocument& source);
 
-// The document's text as plain text (QTextDocument::toPlainText) without what the bridge
-// added for Qt's layout (see ToQTextDocument): the zero-width spaces in long words, the
-// block ends within a long paragraph.
+// The document's text as plain text (as QTextDocument::toPlainText gives it, but with its
+// no-break spaces) without what the bridge added for Qt's layout (see ToQTextDocument): the
+// zero-width spaces in long words, the block ends within a long paragraph.
 QString PlainTextOf(const QTextDocument& source);
 // Whether a document holds any of those, and taking them out of the document itself (a
 // copy made for the clipboard or an HTML file).

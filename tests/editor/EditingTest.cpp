@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTextTable>
 
 #include "editor/ControlDialogs.h"
@@ -28,6 +29,25 @@ TEST_F(EditorTest, ClipboardCommandsWorkOnTheActiveDocument) {
   EXPECT_EQ(Tx(2).document()->toPlainText(), " ");
   Doc(2).mnuEdit_Click();
   EXPECT_EQ(Doc(2).mnuUndo->text(), "Undo Deletion");
+}
+
+// Text copied or cut with a U+FFFC that stands for no picture, or a control character, pastes
+// back whole: the clipboard's HTML holds every character.
+TEST_F(EditorTest, CopiedTextKeepsItsObjectAndControlCharacters) {
+  Frame();
+  const QString text = QString("X") + QChar(0xFFFC) + " obj" + QChar(0x01) + " and more";
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut" : "copy");
+    frmMDIChild* d = editor->NewDocument();
+    TextControl& tx = *d->TXTextControl1;
+    QTextCursor(tx.document()).insertText(text);
+    tx.SetSelection(0, int(text.size()));
+    cut ? editor->EditCut() : editor->EditCopy();
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasHtml());
+    TextControl& into = *editor->NewDocument()->TXTextControl1;
+    editor->EditPaste();
+    EXPECT_EQ(into.document()->toPlainText(), text);
+  }
 }
 
 TEST_F(EditorTest, SelectAllSelectsToTheEndWithTheHourglass) {

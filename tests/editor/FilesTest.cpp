@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include <sys/resource.h>
@@ -34,12 +35,12 @@ TEST_F(EditorTest, OpenAsksForAFileWithTheFourTypes) {
   EXPECT_EQ(editor->SlotCount(), 1);  // cancelled: nothing opened, no message
 }
 
-TEST_F(EditorTest, TextAndHtmlFilesOpenInANewWindowCaptionedWithTheUpperCasePath) {
+TEST_F(EditorTest, TextAndHtmlFilesOpenInANewWindowCaptionedWithThePath) {
   Frame();
   const std::string txt = Write("notes.txt", "first line\nsecond line");
   frmMDIChild* d = editor->LoadDocument(txt, int(FormatForOpening(txt)));
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->Caption().toStdString(), QString::fromStdString(txt).toUpper().toStdString());
+  EXPECT_EQ(d->Caption().toStdString(), txt);
   EXPECT_EQ(d->TXTextControl1->document()->toPlainText(), "first line\nsecond line");
   EXPECT_EQ(editor->State(d->Slot()).Dirty, kFalse);
   // The first edit after loading marks the document changed.
@@ -63,7 +64,7 @@ TEST_F(EditorTest, AQuotedPathLosesItsQuotesAndAHalfQuotedOneStaysAsItIs) {
   Frame();
   const std::string txt = Write("quoted.txt", "q");
   editor->FileOpen("\"" + txt + "\"");
-  EXPECT_EQ(editor->ActiveDocument()->Caption().toStdString(), QString::fromStdString(txt).toUpper().toStdString());
+  EXPECT_EQ(editor->ActiveDocument()->Caption().toStdString(), txt);
   prompt.ClearAsked();
   prompt.Answer(ui::Answer::OK);
   editor->FileOpen("\"" + txt);
@@ -113,7 +114,7 @@ TEST_F(EditorTest, SavedTextAndHtmlReadBackAndTheCaptionFollowsTheName) {
   prompt.File(txt);
   ASSERT_TRUE(editor->FileSave());
   EXPECT_EQ(Read(txt), "Plain words");
-  EXPECT_EQ(Doc(1).Caption().toStdString(), QString::fromStdString(txt).toUpper().toStdString());
+  EXPECT_EQ(Doc(1).Caption().toStdString(), txt);
   EXPECT_EQ(editor->State(1).Dirty, kFalse);
   // Save again writes to the caption's path without asking.
   Type(Tx(1), "!");
@@ -137,6 +138,59 @@ TEST_F(EditorTest, SavedTextAndHtmlReadBackAndTheCaptionFollowsTheName) {
   EXPECT_TRUE(c.charFormat().fontItalic());
   c.setPosition(8);
   EXPECT_FALSE(c.charFormat().fontItalic());
+}
+
+// On this system a name in capitals names another file: the caption and the question on
+// closing show the path as it was given, after an open, a report's hand-off and a Save As,
+// and Save writes to that file. Whether a document was ever saved is told by its path, so a
+// file named "Untitled" saves without asking.
+TEST_F(EditorTest, ThePathIsShownAsItIsAndSaveWritesToIt) {
+  Frame();
+  const std::string opened = Write("Lease Notes.txt", "notes");
+  const std::string report = Write("Lease.QVR", "{\\rtf1\\ansi Payment $389.42\\par}");
+  const std::string savedAs = Path("Deal Summary.rtf");
+  struct Case {
+    const char* what;
+    std::function<frmMDIChild*()> open;
+    std::string path;
+  } cases[] = {
+      {"open", [&] { return editor->LoadDocument(opened, 1); }, opened},
+      {"report", [&] { return editor->OpenReport(report) ? editor->ActiveDocument() : nullptr; }, report},
+      {"save as",
+       [&] {
+         frmMDIChild* d = editor->NewDocument();
+         prompt.File(savedAs);
+         return editor->FileSaveAs() ? d : nullptr;
+       },
+       savedAs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmMDIChild* d = c.open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Caption().toStdString(), c.path);
+    Type(*d->TXTextControl1, "Edited ");
+    prompt.ClearAsked();
+    prompt.Answer(ui::Answer::Yes);
+    EXPECT_TRUE(d->CloseWindow());
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{"Save changes to " + c.path + "?"});
+    EXPECT_NE(Read(c.path).find("Edited "), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(c.path).toUpper()));
+  }
+  // A file named "Untitled" given by a relative path is a file, not an untitled document.
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  Write("Untitled notes.txt", "kept");
+  frmMDIChild* d = editor->LoadDocument("Untitled notes.txt", 1);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Caption(), "Untitled notes.txt");
+  Type(*d->TXTextControl1, "more ");
+  prompt.ClearAsked();
+  EXPECT_TRUE(editor->FileSave());
+  EXPECT_TRUE(prompt.Asked().empty());
+  QDir::setCurrent(before);
+  EXPECT_EQ(Read(Path("Untitled notes.txt")), "more kept");
 }
 
 TEST_F(EditorTest, AFailedSaveKeepsTheOldFileWholeAndTheCaption) {

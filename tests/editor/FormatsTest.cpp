@@ -23,6 +23,19 @@ std::string Int32(int32_t v) {
   return s;
 }
 
+// Paragraphs as text, a character other than printable ASCII as <hex>.
+std::string Shown(const QStringList& paragraphs) {
+  std::string s;
+  for (const QString& p : paragraphs) {
+    for (const QChar c : p) {
+      if (c.unicode() >= 0x20 && c.unicode() < 0x7F) s += char(c.unicode());
+      else s += "<" + QString::number(c.unicode(), 16).toStdString() + ">";
+    }
+    s += "|";
+  }
+  return s;
+}
+
 }  // namespace
 
 class FormatsTest : public EditorTest {
@@ -146,6 +159,71 @@ TEST_F(FormatsTest, TheReportReadsBackFromEveryFormat) {
   }
 }
 
+// Every character of the text survives a save in each format and the next open: a paragraph
+// holding U+FFFC (pasted text brings it) keeps the text after it, control characters and
+// no-break spaces stay, and so does a U+FEFF that begins the text. A character a format
+// cannot hold as it is goes as that format's escape (RTF's "\u", a numeric reference in
+// HTML). Plain text has no line break apart from a paragraph's end, so a line break (U+2028)
+// is left out there.
+TEST_F(FormatsTest, EveryCharacterOfTheTextSurvivesEveryFormat) {
+  Frame();
+  const char16_t characters[] = {0xFFFC, 0x0001, 0x0000, 0x0008, 0x000B, 0x000C, 0x001B, 0x001F, 0x007F,
+                                 0x0085, 0x00A0, 0x200B, 0xFEFF, 0xFFFE, 0x2028};
+  for (const char16_t ch : characters) {
+    for (const char* name : {"t.txm", "t.rtf", "t.htm", "t.txt"}) {
+      if (ch == 0x2028 && std::string(name) == "t.txt") continue;
+      SCOPED_TRACE(std::string(name) + " U+" + QString::number(int(ch), 16).toStdString());
+      const QString c(QChar{ch});
+      const QStringList paragraphs = {c + "before", "X" + c + " obj and " + c + c + " more text", c + "\tafter" + c};
+      frmMDIChild* d = editor->NewDocument();
+      QTextCursor cursor(d->TXTextControl1->document());
+      cursor.insertText(paragraphs[0]);
+      cursor.insertBlock();
+      QTextCharFormat bold;
+      bold.setFontWeight(QFont::Bold);
+      cursor.insertText(paragraphs[1].left(3), bold);
+      cursor.insertText(paragraphs[1].mid(3), QTextCharFormat());
+      cursor.insertBlock();
+      cursor.insertText(paragraphs[2]);
+      const std::string path = Path(name);
+      ASSERT_TRUE(editor->SaveDocument(path));
+      if (ch < 0x20 || ch == 0x7F) {  // no control character as it is in the file
+        const std::string bytes = Read(path).substr(std::string(name) == "t.txm" ? 30 : 0);
+        if (std::string(name) != "t.txt") EXPECT_EQ(bytes.find(char(ch)), std::string::npos);
+      }
+      frmMDIChild* back = editor->LoadDocument(path, int(FormatForOpening(path)));
+      ASSERT_NE(back, nullptr);
+      QStringList read;
+      for (QTextBlock b = back->TXTextControl1->document()->begin(); b.isValid(); b = b.next()) read << b.text();
+      EXPECT_EQ(Shown(read), Shown(paragraphs));
+      back->CloseWithoutAsking();
+      d->CloseWithoutAsking();
+    }
+  }
+}
+
+// A picture beside a U+FFFC that stands for none stays a picture, and the U+FFFC text.
+TEST_F(FormatsTest, APictureBesideAPastedObjectCharacterStaysAPicture) {
+  Frame();
+  QTextCursor c(Tx(1).document());
+  c.insertText(QString("a") + QChar(0xFFFC));
+  InsertPictureAt(PngBytes(), c);
+  c.insertText(QString(QChar(0xFFFC)) + "b");
+  for (const char* name : {"p.txm", "p.rtf"}) {
+    const std::string path = Path(name);
+    ASSERT_TRUE(editor->SaveDocumentOf(Doc(1), path)) << name;
+    frmMDIChild* back = editor->LoadDocument(path, int(FormatForOpening(path)));
+    ASSERT_NE(back, nullptr);
+    const QTextBlock b = back->TXTextControl1->document()->begin();
+    EXPECT_EQ(b.text(), QString("a") + QChar(0xFFFC) + QChar(0xFFFC) + QChar(0xFFFC) + "b") << name;
+    std::vector<bool> images;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      for (int k = 0; k < it.fragment().length(); ++k) images.push_back(it.fragment().charFormat().isImageFormat());
+    EXPECT_EQ(images, (std::vector<bool>{false, false, true, false, false})) << name;
+    back->CloseWithoutAsking();
+  }
+}
+
 TEST_F(FormatsTest, AVersion20FileGetsAnA4PageWithInchMarginsAndSavesAsVersion23) {
   Frame();
   const std::string path = Write("old.txm", Int32(20) + "{\\rtf1\\ansi Old report\\par}");
@@ -199,7 +277,7 @@ TEST_F(FormatsTest, AMergedReportOpensInANewWindowAndSavesBackAsRtf) {
   EXPECT_EQ(editor->SlotCount(), 1);  // the editor loaded: window 1 takes the report
   frmMDIChild* d = editor->ActiveDocument();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->Caption().toStdString(), QString::fromStdString(report).toUpper().toStdString());
+  EXPECT_EQ(d->Caption().toStdString(), report);
   EXPECT_EQ(d->TXTextControl1->document()->toPlainText(), "Payment $389.42");
   EXPECT_EQ(editor->State(1).Dirty, kFalse);
   // The editor open: the next report gets a window of its own.

@@ -116,7 +116,7 @@ TEST_F(EditorTest, AReportMadeRightAfterTheEditorClosedShowsInANewFrame) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d, &Doc(1));
   EXPECT_TRUE(d->SubWindow()->isVisible());
-  EXPECT_EQ(d->Caption(), QString::fromStdString(second).toUpper());
+  EXPECT_EQ(d->Caption(), QString::fromStdString(second));
   EXPECT_EQ(d->TXTextControl1->document()->toPlainText(), "Lease payment $389.42");
   // The new frame works on: a window opened and activated in it is the active document.
   frmMDIChild* next = editor->NewDocument();

@@ -24,16 +24,16 @@ namespace fs = std::filesystem;
 
 using HandOff = ReportTest;
 
-TEST_F(HandOff, TheEditorShowsTheReportUnderItsPathInUpperCaseAndSavesItBack) {
+TEST_F(HandOff, TheEditorShowsTheReportUnderItsPathAndSavesItBack) {
   eng.cfg.ReportViewer = "QVEdit";
   qv->mnuReports_Click(0);
   editor::frmMDIChild* doc = EditorDocument();
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(doc->Caption().toStdString(), Upper(folder + "Lease.QVR"));
+  EXPECT_EQ(doc->Caption().toStdString(), folder + "Lease.QVR");
   EXPECT_NE(doc->TXTextControl1->document()->toPlainText().indexOf("368.50"), -1);
   EXPECT_TRUE(starts.empty());
 
-  // Save writes the report file, not a file named by the upper-case caption.
+  // Save writes the report file.
   QTextCursor c(doc->TXTextControl1->document());
   c.insertText("Approved by the finance desk. ");
   ASSERT_TRUE(qv->ReportEditor().FileSave());
@@ -44,7 +44,7 @@ TEST_F(HandOff, TheEditorShowsTheReportUnderItsPathInUpperCaseAndSavesItBack) {
   // A second report opens a second document window.
   qv->mnuReports_Click(1);
   ASSERT_NE(EditorDocument(), doc);
-  EXPECT_EQ(EditorDocument()->Caption().toStdString(), Upper(folder + "Loan.QVR"));
+  EXPECT_EQ(EditorDocument()->Caption().toStdString(), folder + "Loan.QVR");
 }
 
 TEST_F(HandOff, TheRebateReportIsMergedAndShownWithHalfInchMargins) {
@@ -58,7 +58,7 @@ TEST_F(HandOff, TheRebateReportIsMergedAndShownWithHalfInchMargins) {
     else qv->mnuReports_Click(4);
     editor::frmMDIChild* doc = EditorDocument();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->Caption().toStdString(), Upper(folder + "RovOzevi.QVR"));
+    EXPECT_EQ(doc->Caption().toStdString(), folder + "RovOzevi.QVR");
     EXPECT_EQ(doc->TXTextControl1->PageMarginL(), 720);
     EXPECT_EQ(doc->TXTextControl1->PageMarginB(), 720);
     EXPECT_TRUE(starts.empty());
@@ -175,7 +175,7 @@ TEST_F(HandOff, TheToolbarPrintsTheReportJustGeneratedWhateverTheViewer) {
   qv->Toolbar_ButtonClick(4);
   ASSERT_EQ(starts.size(), 1u);
   ASSERT_NE(EditorDocument(), nullptr);
-  EXPECT_EQ(EditorDocument()->Caption().toStdString(), Upper(folder + "Loan.QVR"));
+  EXPECT_EQ(EditorDocument()->Caption().toStdString(), folder + "Loan.QVR");
   ASSERT_TRUE(Exists("printed.pdf"));
   QProcess p;
   p.start("pdftotext", {QString::fromStdString(folder + "printed.pdf"), "-"});

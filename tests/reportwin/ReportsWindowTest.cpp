@@ -85,7 +85,7 @@ TEST_F(ReportsWindow, EditOpensTheTemplateItselfAndBrowseOnlyFillsTheBox) {
   w.Option2[0]->click();  // the built-in editor
   w.Command1_Click(1);
   ASSERT_NE(EditorDocument(), nullptr);
-  EXPECT_EQ(EditorDocument()->Caption().toStdString(), Upper(folder + "Lease.RTF"));
+  EXPECT_EQ(EditorDocument()->Caption().toStdString(), folder + "Lease.rtf");
   EXPECT_EQ(EditorDocument()->filePath, folder + "Lease.rtf");
   EXPECT_EQ(eng.cfg.ReportViewer, "QVEdit");
   EXPECT_FALSE(Exists("Lease.QVR"));
@@ -116,7 +116,7 @@ TEST_F(ReportsWindow, CreateMakesAnEmptyTemplateAndNeverEmptiesOne) {
   ASSERT_TRUE(Exists("Spring.rtf"));
   EXPECT_EQ(ReadFile(folder + "Spring.rtf").rfind("{\\rtf1", 0), 0u);
   ASSERT_NE(EditorDocument(), nullptr);
-  EXPECT_EQ(EditorDocument()->Caption().toStdString(), Upper(folder + "Spring.RTF"));
+  EXPECT_EQ(EditorDocument()->Caption().toStdString(), folder + "Spring.rtf");
 
   // An existing name, in any case, is refused and the template kept.
   const std::string lease = ReadFile(folder + "Lease.rtf");

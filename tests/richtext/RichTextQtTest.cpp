@@ -32,6 +32,45 @@ TEST(RichTextQt, ModelThroughQTextDocumentAndBack) {
   }
 }
 
+// Every character of a run goes into Qt and back as it is: a U+FEFF that begins a run (which
+// Qt's UTF-8 conversion would take for a byte-order mark), control characters, and a U+FFFC
+// that stands for no picture, in a paragraph, a field's result and a table cell.
+TEST(RichTextQt, EveryCharacterOfTheTextGoesThroughQt) {
+  const std::string characters[] = {"\xEF\xBB\xBF", "\xEF\xBF\xBC", std::string(1, '\0'), "\x01", "\x0B", "\x7F"};
+  for (const std::string& c : characters) {
+    SCOPED_TRACE(::testing::PrintToString(c));
+    Document doc;
+    Paragraph p;
+    TextRun plain, bold, field;
+    plain.text = c + c + "first";
+    bold.text = c + "bold" + c;
+    bold.format.bold = true;
+    field.kind = TextRun::Kind::Field;
+    field.instruction = "MERGEFIELD Name";
+    field.text = c + "Name";
+    p.runs = {plain, bold, field};
+    doc.blocks.push_back(p);
+    TableRow row;
+    row.cells.resize(1);
+    row.cells[0].rightEdge = 2000;
+    row.cells[0].paragraphs.push_back(p);
+    doc.blocks.push_back(Table{{row}});
+    doc.blocks.push_back(p);
+    Normalize(doc);
+    QTextDocument qdoc;
+    rq::ToQTextDocument(doc, qdoc);
+    const QString shown = rq::ToQString(c + c + "first" + c + "bold" + c + c + "Name");
+    EXPECT_EQ(qdoc.begin().text(), shown);
+    Document back = rq::FromQTextDocument(qdoc);
+    EXPECT_TRUE(back == doc) << samples::DumpDifference(back, doc);
+  }
+  // Text typed or pasted into Qt with a U+FFFC in it is text of the model.
+  QTextDocument typed;
+  QTextCursor(&typed).insertText(QString("X") + QChar(0xFFFC) + " obj");
+  const Document model = rq::FromQTextDocument(typed);
+  EXPECT_EQ(model.PlainText(), "X\xEF\xBF\xBC obj");
+}
+
 TEST(RichTextQt, WhatQtHoldsIsInQtsOwnProperties) {
   RtfReadResult r = ReadRtf(
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"

@@ -865,6 +865,31 @@ TEST(RtfReader, FieldsKeepTheirInstructionAndShowTheirResult) {
   EXPECT_TRUE(Para(bold).runs[1].format.bold);
 }
 
+// An instruction with a control character or a line break before or after its words reads
+// as its words alone, and what the writer writes of it reads back the same: the blank after
+// "\fldinst" ends the word, so a blank the instruction began with would be lost there.
+TEST(RtfReader, FieldInstructionsReadBackAsTheyWereRead) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\x7F\\rtlch  NUMPAGES }", "NUMPAGES"},  // a DEL byte before the words
+      {"\\'0d PAGE", "PAGE"},
+      {"\\u8232? PAGE\\'01 ", "PAGE"},
+      {"\\'7f\\'0b MERGEFIELD  Name ", "MERGEFIELD  Name"},
+      {"\\tab PAGE", "\tPAGE"},
+  };
+  for (const auto& [instruction, words] : cases) {
+    const std::string rtf = "{\\rtf1 {\\field{\\*\\fldinst " + instruction + "}{\\fldrslt 3}}\\par}";
+    RtfReadResult first = ReadRtf(rtf);
+    ASSERT_TRUE(first.ok) << instruction;
+    const Paragraph& p = Para(first.document);
+    ASSERT_EQ(p.runs.size(), 1u) << instruction;
+    EXPECT_EQ(p.runs[0].instruction, words) << instruction;
+    EXPECT_EQ(p.runs[0].text, "3") << instruction;
+    RtfReadResult second = ReadRtf(WriteRtf(first.document));
+    EXPECT_TRUE(second.document == first.document)
+        << instruction << "\n" << samples::DumpDifference(second.document, first.document);
+  }
+}
+
 TEST(RtfReader, HeadersAndFootersAreKeptBesideTheText) {
   Document d = Read(
       "{\\header \\pard Top {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
@@ -1149,6 +1174,21 @@ TEST(RtfReader, ListLabelsComeFromTheListsDefinition) {
        "\\listoverrideformat{\\listlevel\\levelnfc23\\levelstartat0\\levelold{\\leveltext\\'01\\u-3913 ?;}"
        "{\\levelnumbers;}\\f3}}\\ls1}}\n\\pard\\ls1\\fi-360\\li720 Only item\\par\n}",
        {"\xE2\x80\xA2\tOnly item"}},
+      // The same with the list's number below zero, as Word writes many: the list is found by it.
+      {"{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl{\\f0\\froman Times New Roman;}{\\f3\\froman\\fcharset2 Symbol;}}\n"
+       "{\\*\\listtable\n{\\list\\listtemplateid7\\listsimple\n{\\listlevel\\levelnfc23\\leveljc0\\levelfollow0"
+       "\\levelstartat0\\levelspace0\\levelindent0{\\leveltext\\'01*;}{\\levelnumbers;}}\n{\\listname ;}\\listid-7}}\n"
+       "{\\*\\listoverridetable\n{\\listoverride\\listid-7\\listoverridecount1\n{\\lfolevel\\listoverrideformat"
+       "{\\listlevel\\levelnfc23\\leveljc0\\levelfollow0\\levelstartat0\\levelold\\levelspace0\\levelindent0"
+       "{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3}}\n\\ls1}}\n"
+       "\\pard\\plain\\fi-360\\li720\\ls1 First item of a bulleted list\\par\n"
+       "\\pard\\plain\\fi-360\\li720\\ls1 Second item\\par\n}",
+       {"\xE2\x80\xA2\tFirst item of a bulleted list", "\xE2\x80\xA2\tSecond item"}},
+      {"{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
+       "\\listid-2147483000}{\\list{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'00);}}\\listid0}}"
+       "{\\*\\listoverridetable{\\listoverride\\listid-2147483000\\ls1}{\\listoverride\\listid0\\ls2}}"
+       "\\pard\\ls1 One\\par\\pard\\ls2 Letter\\par\\pard\\ls1 Two\\par}",
+       {"1.\tOne", "a)\tLetter", "2.\tTwo"}},
       // Overrides of one list count on together; the replaced level has its own text and space.
       {"{\\rtf1\\ansi" + numbered + "\\pard\\ls1{\\listtext 7.\\tab}One\\par\\pard\\ls2\\ilvl0 Two\\par"
        "\\pard\\ls2\\ilvl1{\\listtext x\\tab}Sub\\par\\pard\\ls1\\ilvl1 Sub\\par}",

@@ -40,7 +40,7 @@ TEST(RtfWriter, NormalizeGivesTheReadersForm) {
   Paragraph p;
   TextRun a, b, c, empty, pic;
   a.text = "one\r\ntwo";
-  b.text = "\x01three";
+  b.text = "\x01three\x0B\xEF\xB7\x90";  // U+FDD0, a mark of Qt's, is no text
   b.format.font = "Times New Roman";  // the default font, named
   c.kind = TextRun::Kind::LineBreak;
   c.text = "ignored";
@@ -58,7 +58,7 @@ TEST(RtfWriter, NormalizeGivesTheReadersForm) {
   ASSERT_EQ(n.runs.size(), 4u);
   EXPECT_EQ(n.runs[0].text, "one");
   EXPECT_EQ(n.runs[1].kind, TextRun::Kind::LineBreak);
-  EXPECT_EQ(n.runs[2].text, "twothree");
+  EXPECT_EQ(n.runs[2].text, "two\x01three\x0B");  // control characters are text
   EXPECT_EQ(n.runs[3].kind, TextRun::Kind::LineBreak);
   EXPECT_TRUE(n.runs[3].text.empty());
   const Table& t = std::get<Table>(doc.blocks[1]);
@@ -98,6 +98,8 @@ TEST(RtfWriter, EscapesMergedValues) {
       {"\xC5\x82", "\\u322?"},
       {"\xEF\xBF\xBF", "\\u-1?"},
       {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},
+      {"a\x01" "b\x7F", "a\\u1?b\\u127?"},
+      {"\xEF\xBF\xBC", "\\u-4?"},
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeRtfText(c.text), c.rtf) << c.text;
 }
@@ -204,4 +206,57 @@ TEST(RtfWriter, WritesFieldsHeadersHiddenTextAndSectionMargins) {
   RtfReadResult back = ReadRtf(rtf);
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.document, d) << samples::DumpDifference(back.document, d);
+}
+
+// Every character of the text reads back from what the writer writes, in a paragraph, a
+// table cell, a field's result and a footnote: control characters and DEL (which readers
+// pass over when written as they are) as "\\u", U+FFFC (which comes with pasted text) and
+// characters no other text holds the same way.
+TEST(RtfWriter, EveryCharacterOfTheTextReadsBack) {
+  const std::string characters[] = {
+      std::string(1, '\0'), "\x01", "\x08", "\x0B", "\x0C", "\x1B", "\x1F", "\x7F",
+      "\xC2\x85",          // U+0085, a control character of Latin-1
+      "\xC2\xA0",          // no-break space
+      "\xEF\xBF\xBC",      // U+FFFC
+      "\xEF\xBB\xBF",      // U+FEFF
+      "\xEF\xBF\xBE",      // U+FFFE
+      "\xE2\x80\x8B",      // zero-width space
+      "\xF4\x8F\xBF\xBF",  // U+10FFFF
+  };
+  for (const std::string& c : characters) {
+    SCOPED_TRACE(::testing::PrintToString(c));
+    const std::string text = "X" + c + " obj and " + c + c + " more";
+    Document d;
+    Paragraph p;
+    TextRun plain, field, note;
+    plain.text = text;
+    field.kind = TextRun::Kind::Field;
+    field.instruction = "MERGEFIELD Name";
+    field.text = text;
+    note.kind = TextRun::Kind::Footnote;
+    note.text = text;
+    p.runs = {plain, field, note};
+    d.blocks.push_back(p);
+    TableRow row;
+    row.cells.resize(1);
+    row.cells[0].rightEdge = 2000;
+    row.cells[0].paragraphs.push_back(p);
+    d.blocks.push_back(Table{{row}});
+    d.blocks.push_back(p);
+    Normalize(d);
+    const Paragraph& kept = std::get<Paragraph>(d.blocks[0]);
+    ASSERT_EQ(kept.runs.size(), 3u);
+    EXPECT_EQ(kept.runs[0].text, text);
+    EXPECT_EQ(kept.runs[1].text, text);
+    EXPECT_EQ(kept.runs[2].text, text);
+
+    const std::string rtf = WriteRtf(d);
+    for (char byte : rtf) {  // nothing a reader passes over
+      EXPECT_TRUE(uint8_t(byte) >= 0x20 || byte == '\n') << int(byte);
+      EXPECT_NE(byte, '\x7F');
+    }
+    RtfReadResult back = ReadRtf(rtf);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_TRUE(back.document == d) << samples::DumpDifference(back.document, d);
+  }
 }
