@@ -10,6 +10,7 @@
 
 #include "engine/Solvers.h"
 #include "tests/engine/CommonPage.h"
+#include "tests/engine/PageFigures.h"
 
 namespace qv {
 
@@ -422,7 +423,9 @@ TEST_F(SolversTest, QuietTrialsGiveTheSameResultsAsDisplayedOnes) {
 
 TEST_F(SolversTest, EverySearchPutsBackEveryInputAndSplitOfABusyPage) {
   // A page whose trials move start-up splits: capitalised first payment, luxury tax split
-  // by the calculation, a cash cap reduction with its tax, a capitalised adjustment.
+  // by the calculation, a cash cap reduction with its tax, a capitalised adjustment, and
+  // the tax on the payments less the rent, capitalised, which settles with the payment.
+  e.tax.TaxMethod = 3;
   e.page.BaseInv = 35000;
   e.page.Margin = 1500;
   e.page.CapRd = 1000;
@@ -431,7 +434,9 @@ TEST_F(SolversTest, EverySearchPutsBackEveryInputAndSplitOfABusyPage) {
   e.items.TotalAdjust.Cap = 200;
   Recalc();
   ASSERT_GT(e.items.LuxuryTax.Cap, 0);
+  ASSERT_GT(e.items.STaxSumPmt.Cap, 0);
   const PageInputs before = e.SnapshotInputs();
+  const test::Figures figures = test::Take(e);
   const double capCost = e.res.CapCost;
   const double n = 36, F = 0.0025, R = 12000;
   const std::vector<std::pair<std::string, std::function<SolveResult(PaymentSolver&)>>> searches = {
@@ -447,8 +452,10 @@ TEST_F(SolversTest, EverySearchPutsBackEveryInputAndSplitOfABusyPage) {
       const SolveResult r = search(s);
       EXPECT_TRUE(std::isfinite(r.value)) << name;
       EXPECT_TRUE(e.SnapshotInputs() == before) << name << " " << desired;
-      e.RestoreInputs(before);
+      // Cancel: the window recalculates the page, which shows exactly its own figures.
       Recalc();
+      EXPECT_EQ(test::Differences(figures, test::Take(e)), "") << name << " " << desired;
+      e.RestoreInputs(before);
     }
   }
 }
