@@ -667,6 +667,14 @@ QWidget* QV::BuildLeaseView() {
   lblResNote = new QLabel(w);
   lblResNote->setObjectName("lblResNote");
   v->addWidget(lblResNote);
+  // Says when the page's capitalised start-ups have no settled amount (the figures are
+  // then those of one defined step), in red so that a quote is not taken from it unread.
+  lblSettleNote = new QLabel(w);
+  lblSettleNote->setObjectName("lblSettleNote");
+  lblSettleNote->setWordWrap(true);
+  lblSettleNote->setStyleSheet("color: #c00000;");
+  lblSettleNote->hide();
+  v->addWidget(lblSettleNote);
 
   cmdbut2[0] = MakeButton("Ca&r", "Click To Select Car");
   cmdbut2[1] = MakeButton("Truc&k", "Click To Select Trucks & Vans");

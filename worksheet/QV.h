@@ -157,6 +157,7 @@ class QV : public QMainWindow, public EngineHost, public Owner {
   // Lease view.
   QLabel* lblResPerc = nullptr;
   QLabel* lblResNote = nullptr;
+  QLabel* lblSettleNote = nullptr;  // the page's start-ups do not settle
   QLabel* lblFactor2 = nullptr;  // the second money factor of the lease method of two factors
   QLabel* lblStartUps = nullptr;
   QLabel* lblAdjust = nullptr;

@@ -28,6 +28,22 @@ void Put(QLineEdit* box, const std::string& text) {
 
 void Put(QLabel* label, const std::string& text) { label->setText(Q(text)); }
 
+// What the Lease view says of a page whose capitalised start-ups have no settled amount
+// (empty for a page that settles).
+std::string SettleNote(const Engine& eng) {
+  const PageResults& r = eng.res;
+  std::string note;
+  if (r.StartUpsUnsettled)
+    note = "The capitalized start-up costs of this page do not settle: each pass adds more to the payment "
+           "than the last. The figures shown are those of one pass.";
+  if (r.FirstPaymentUnsettled) {
+    if (!note.empty()) note += " ";
+    note += "The first payment cannot be capitalized in full: " +
+            Format(eng.items.FirstPayment.Cash, "$#,###.00;; ") + " of it is paid in cash.";
+  }
+  return note;
+}
+
 constexpr uint32_t kBlue = 0xFF0000;  // blue-green-red order
 constexpr uint32_t kBlack = 0;
 
@@ -103,6 +119,11 @@ void QV::ShowPageResults() {
       Put(Label2[0], Format(r.LeaseFC, money));
       Put(lblPayment[0], Format(r.LCashReqd, money));
       Put(lblPayment[1], Format(r.PaymentWT, money));
+      {
+        const std::string note = SettleNote(eng);
+        Put(lblSettleNote, note);
+        lblSettleNote->setVisible(!note.empty());
+      }
       SetEnabledByRule(cmdbut2[2], p.MfgNum != 0);
       break;
     }

@@ -84,6 +84,34 @@ TEST_F(ResultsTest, LeaseView) {
   EXPECT_FALSE(qv->EnabledByRule(qv->cmdbut2[2]));  // no vehicle from the price guide
 }
 
+// A page whose capitalised first payment cannot settle says so under its figures, and a page
+// that settles says nothing. One-month term, first payment capitalised (sample deal):
+//   the payment without the first payment P0 = ((21500 + 12000) x .0025 + 9500 / 1) x 1.06
+//   = 10158.775, capitalised; with it the cap cost is 31658.78 and the payment
+//   P1 = (43658.78 x .0025 + 19658.78) x 1.06 = 20954.0025667, shown $20,954.00; the rest of
+//   P1 beyond what is capitalised, 20954.0025667 - 10158.775 = 10795.23, is paid in cash.
+TEST_F(ResultsTest, APageThatDoesNotSettleSaysSo) {
+  qv->SelectTab(1);
+  EXPECT_FALSE(qv->lblSettleNote->isVisibleTo(qv.get()));
+  eng.page.Months = 1;
+  eng.items.FirstPayment.Cap = 100;
+  eng.items.FirstPayment.Cash = 0;
+  eng.RecalcPage();
+  EXPECT_EQ(qv->lblPayment[1]->text().toStdString(), "$20,954.00");
+  EXPECT_TRUE(qv->lblSettleNote->isVisibleTo(qv.get()));
+  const std::string note = qv->lblSettleNote->text().toStdString();
+  EXPECT_NE(note.find("do not settle"), std::string::npos) << note;
+  EXPECT_NE(note.find("The first payment cannot be capitalized in full: $10,795.23 of it is paid in cash."),
+            std::string::npos)
+      << note;
+
+  eng.page.Months = 36;
+  eng.items.FirstPayment.Cap = 0;
+  eng.RecalcPage();
+  EXPECT_FALSE(qv->lblSettleNote->isVisibleTo(qv.get()));
+  EXPECT_EQ(qv->lblSettleNote->text().toStdString(), "");
+}
+
 // A balance owed on a capitalised trade is financed: it is in the gross cap cost as in the
 // adjusted one (21500 + 3000). A positive equity is a reduction: gross 21500, adjusted 18500.
 TEST_F(ResultsTest, GrossCapCostHoldsABalanceOwedOnTheTrade) {
