@@ -49,6 +49,125 @@ bool IsStoredDealValue(double v, StoredForm form) {
   return std::fabs(v) < kSafelyStored || IsDealValue(StoredValue(v, form));
 }
 
+namespace {
+
+// The start-up items, in the order of their columns in sheet "StartUps", with the names a
+// message gives them.
+struct NamedItem {
+  StartUpItem PageItems::*item;
+  const char* name;
+};
+constexpr NamedItem kNamedItems[] = {
+    {&PageItems::Security, "security deposit"},
+    {&PageItems::Registration, "registration fee"},
+    {&PageItems::Title, "title fee"},
+    {&PageItems::SalesTax, "sales tax item"},
+    {&PageItems::CapRedTax, "tax on cap reduction"},
+    {&PageItems::FirstPayment, "first payment"},
+    {&PageItems::Acquisition, "acquisition fee"},
+    {&PageItems::PrePaidMileFee, "pre-paid miles"},
+    {&PageItems::LuxuryTax, "luxury tax"},
+    {&PageItems::TradeEquity, "trade equity"},
+    {&PageItems::LeaseRebate, "factory-to-customer rebate"},
+    {&PageItems::DocumentFee, "document fee"},
+    {&PageItems::RebateTax, "tax on rebate"},
+    {&PageItems::OtherFee, "other fee"},
+    {&PageItems::STaxOnFeesTaxes, "tax on fees & taxes"},
+    {&PageItems::STaxSumPmt, "tax on payments or price"}};
+
+// Calls `f(name, value, form)` with every number of a page's inputs that a deal must be
+// able to hold, and the form its cell stores it in, as Engine::CheckDealInputs looks at
+// them; stops at the first for which it is false. (The items' amounts and taxes are worked
+// out by every calculation and never stored: they are looked at as they are.)
+template <class F>
+bool EveryNamedNumber(const PageInputs& in, F f) {
+  const PageRecord& p = in.page;
+  const std::pair<const char*, double> fields[] = {
+      {"base invoice", p.BaseInv},
+      {"base MSRP", p.BaseMSRP},
+      {"destination", p.Dest},
+      {"margin", p.Margin},
+      {"money factor", p.Factor},
+      {"second factor", p.Factor2},
+      {"months", p.Months},
+      {"residual", p.Residual},
+      {"cap reduction", p.CapRd},
+      {"cash months", p.CashMonths},
+      {"loan months", p.LoanMonths},
+      {"down payment", p.DownPmt},
+      {"end-of-loan value", p.EndLoan},
+      {"loan rate", p.LoanRate},
+      {"investment rate", p.InvestRate},
+      {"pre-paid cents per mile", p.PrePaidCentsPerMile},
+      {"end-of-lease cents per mile", p.EOLCentsperMile},
+      {"profit", p.Profit},
+      {"incentive", p.Incentive},
+      {"advertising", p.Advertising},
+      {"holdback", p.Holdback},
+      {"other margin", p.Other},
+      {"purchase rebate", p.PurchRebate},
+      {"purchase registration", p.PurchRegistration},
+      {"purchase title", p.PurchTitle},
+      {"purchase sales tax", p.PurchSales},
+      {"purchase use tax", p.PurchUseTax},
+      {"purchase property tax", p.PurchPropertyTax},
+      {"purchase luxury tax", p.PurchLuxuryTax},
+      {"purchase other", p.PurchOther},
+      {"balloon", p.Balloon},
+      {"APR", p.FordAPR},
+      {"admin factor", p.FordAdminFactor},
+      {"allowed miles", static_cast<double>(p.AllowedMiles)},
+      {"pre-paid actual miles", static_cast<double>(p.PrePaidActualMiles)},
+      {"end-of-lease actual miles", static_cast<double>(p.EOLActualMiles)}};
+  for (const auto& [name, v] : fields)
+    if (!f(std::string(name), v, StoredForm::Exact)) return false;
+  const PageItems& it = in.items;
+  for (const NamedItem& ni : kNamedItems) {
+    const StartUpItem& item = it.*(ni.item);
+    const std::string name = ni.name;
+    if (!f(name + ", capitalised part", item.Cap, StoredForm::ThreeDecimals) ||
+        !f(name + ", cash part", item.Cash, StoredForm::ThreeDecimals) ||
+        !f(name + ", amount", item.Amount, StoredForm::Exact) || !f(name + ", tax", item.Tax, StoredForm::Exact))
+      return false;
+  }
+  if (!f("trade payoff", it.TradePayoff, StoredForm::ThreeDecimals) ||
+      !f("trade allowance", it.TradeAllowance, StoredForm::ThreeDecimals))
+    return false;
+  if (!f("adjustments total, capitalised", it.TotalAdjust.Cap, StoredForm::FifteenDigits) ||
+      !f("adjustments total, cash", it.TotalAdjust.Cash, StoredForm::FifteenDigits) ||
+      !f("end-of-lease fees total", it.TotalEOLFees, StoredForm::FifteenDigits))
+    return false;
+  for (int n = 1; n <= 10; ++n) {
+    const std::string row = std::to_string(n);
+    if (!f("adjustment " + row + ", capitalised", it.Adjustments[n].Cap, StoredForm::FifteenDigits) ||
+        !f("adjustment " + row + ", cash", it.Adjustments[n].Cash, StoredForm::FifteenDigits) ||
+        !f("end-of-lease fee " + row, it.EOLFees[n].Amount, StoredForm::FifteenDigits))
+      return false;
+  }
+  return true;
+}
+
+// A value as a message shows it: as its cell would keep it, with thousands separators
+// (three decimals for the start-up cells); a value beyond any amount in its plain form.
+std::string ShownValue(double v, StoredForm form) {
+  const double kept = IsDealValue(v) || (std::isfinite(v) && std::fabs(v) < 1e15) ? StoredValue(v, form) : v;
+  if (!std::isfinite(kept)) return std::isnan(kept) ? "not a number" : (kept > 0 ? "infinite" : "minus infinite");
+  if (std::fabs(kept) >= 1e15) return GeneralNumber(kept);
+  return Format(kept, form == StoredForm::ThreeDecimals ? "#,##0.000" : "#,##0.00########");
+}
+
+}  // namespace
+
+std::string ValueBeyondDeal(const PageInputs& in) {
+  std::string found;
+  EveryNamedNumber(in, [&found](const std::string& name, double v, StoredForm form) {
+    if (IsStoredDealValue(v, form)) return true;
+    found = name + ": " + ShownValue(v, form);
+    return false;
+  });
+  return found;
+}
+
 grid::ReadLimits WorksheetReadLimits() {
   grid::ReadLimits limits;
   limits.maxFileBytes = 256u << 20;
@@ -406,10 +525,13 @@ bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program
     switch (fault) {
       case Engine::InputFault::None:
         break;
-      case Engine::InputFault::TooLarge:
+      case Engine::InputFault::TooLarge: {
         why = "page " + std::to_string(n) + " holds an amount too large for a deal";
+        const std::string value = ValueBeyondDeal(scratch.SnapshotInputs());
+        if (!value.empty()) why += " (" + value + ")";
         fits = false;
         break;
+      }
       case Engine::InputFault::NegativeTerm:
         why = "page " + std::to_string(n) + " holds a negative number of months";
         fits = false;

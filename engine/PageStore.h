@@ -9,6 +9,7 @@
 namespace qv {
 
 class Engine;
+struct PageInputs;
 
 // The most pages a worksheet holds: page numbers and the page count are 16-bit.
 inline constexpr int kMaxPages = 32767;
@@ -40,14 +41,20 @@ double StoredValue(double v, StoredForm form);
 // (IsDealValue). So nothing is taken that a saved worksheet would give back as the limit.
 bool IsStoredDealValue(double v, StoredForm form);
 
+// The first number of `in` that is no value a deal can have as its worksheet cell keeps it
+// (the rule of Engine::CheckDealInputs), named and shown as the file would keep it:
+// "registration fee, capitalised part: 100,000,000.000". Empty when there is none.
+std::string ValueBeyondDeal(const PageInputs& in);
+
 // True when every page of a worksheet workbook holds values a deal can have, by the rule of
 // what is typed (Engine::CheckDealInputs; option prices by IsDealValue), both as it is read
 // and once its calculation has run (the first payment, the taxes and the other amounts the
 // calculation writes into the page are saved with it), with the tax setting and settings of
 // `program` (a new engine's when null). So a page that opens is saved into a file that opens
-// again. Otherwise `why` names the first page that does not and what it holds. The workbook
-// is lent to a scratch engine for the check and given back as it was read (no copy of it is
-// made).
+// again. Otherwise `why` names the first page that does not, the value and what it holds
+// ("page 2 holds an amount too large for a deal (trade allowance: 100,000,000.000)"). The
+// workbook is lent to a scratch engine for the check and given back as it was read (no copy
+// of it is made).
 bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program = nullptr);
 
 // True when the worksheet of `program` would be saved into a file that opens again under its
