@@ -551,4 +551,48 @@ bool WorksheetHoldsDealValues(Engine& program, std::string& why) {
   return HoldsDealValues(program.WKS, why, &program);
 }
 
+// ---- the worksheet file ------------------------------------------------------------------
+
+bool ReadWorksheet(Engine& eng, const std::string& path, std::string& error) {
+  // Read into a workbook of its own: a file that cannot be read changes nothing.
+  grid::Workbook wb;
+  if (!wb.Read(path, error, WorksheetReadLimits())) return false;
+  std::string why;
+  if (!Engine::IsWorksheetWorkbook(wb, why)) {
+    error = "The file " + path + " is not a Quorvant worksheet: " + why + ".";
+    return false;
+  }
+  if (!FitsWorksheet(wb, why)) {
+    error = "The file " + path + " cannot be read: " + why + ".";
+    return false;
+  }
+  if (!HoldsDealValues(wb, why, &eng)) {
+    error = "The file " + path + " cannot be opened: " + why + ".";
+    return false;
+  }
+  eng.WKS = std::move(wb);
+  eng.WorksheetFileName = path;
+  eng.CurrentPage = 1;
+  eng.LoadPageFields();
+  eng.LoadPageItems();
+  eng.ShowPageOptions();
+  eng.RecalcPage();
+  eng.WKS.SetSheet(kWorksht);
+  eng.PageCount = ToInt16(eng.WKS.MaxRow());
+  return true;
+}
+
+bool WriteWorksheet(Engine& eng, const std::string& path, std::string& error) {
+  eng.SavePageItems();
+  eng.SavePageFields();
+  // What the reader would refuse is never written: the file stays the one that opens.
+  std::string why;
+  if (!HoldsDealValues(eng.WKS, why, &eng)) {
+    error = "The worksheet was not saved to " + path + ": " + why +
+            ". The file on disk was not changed.";
+    return false;
+  }
+  return eng.WKS.Write(path, error);
+}
+
 }  // namespace qv

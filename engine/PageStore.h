@@ -65,6 +65,20 @@ bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program
 // reader calculates every page with the program's setting.
 bool WorksheetHoldsDealValues(Engine& program, std::string& why);
 
+// The worksheet open sequence's reading: reads the worksheet file `path` and checks it as a
+// worksheet (Engine::IsWorksheetWorkbook, FitsWorksheet, HoldsDealValues under the tax
+// setting of `eng`); a file refused changes nothing and `error` names it and says why.
+// Taken, it becomes the worksheet of `eng`: WorksheetFileName is `path`, page 1 is loaded and
+// calculated, PageCount is the number of pages.
+bool ReadWorksheet(Engine& eng, const std::string& path, std::string& error);
+
+// The worksheet save: stores the current page and writes the workbook to `path` through a
+// temporary file renamed over the old one. The writer writes only a worksheet its reader
+// opens: one with a value the open would refuse (HoldsDealValues under the tax setting of
+// `eng`) is not written, and `error` names the page and the value. On every failure the old
+// file stays as it was.
+bool WriteWorksheet(Engine& eng, const std::string& path, std::string& error);
+
 // Fills a page's option grid from the rows `rows` of sheet "Options" `options`: name,
 // invoice, MSRP and the link back to the row; a page without options gets one empty row.
 void FillOptionList(grid::Sheet& list, const grid::Sheet& options, const std::vector<int>& rows);
