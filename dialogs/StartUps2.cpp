@@ -19,6 +19,7 @@
 #include "dialogs/Milage.h"
 #include "dialogs/Trade.h"
 #include "engine/NumText.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
@@ -302,6 +303,7 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
   double value = 0;
   if (!ReadEntryAmount(S(*text), value)) return;
   FiniteEntry entry(eng);
+  const PageItems before = eng.items;
   if (StartUpItem* it = eng.ItemOfRow(row)) {
     if (col == 2)
       it->Cap = value;
@@ -316,6 +318,9 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
         it->Cap = total - value;
     }
   }
+  // The item holds its amounts as the worksheet keeps them, to three decimals; the split is
+  // judged on those.
+  KeepStoredForm(eng.items, before);
   CheckManualSplit(row - kFirstItemRow);
   if (!entry.Accept({value})) {
     refresh();
@@ -331,6 +336,7 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
 void StartUps2::StartUpsSheet_DblClick(int row, int col) {
   if (col != 2 && col != 3) return;
   if (StartUpItem* it = eng.ItemOfRow(row)) {
+    const PageItems before = eng.items;
     const grid::Sheet& s = eng.StartUpsSheet;
     const double total = s.NumberRC(row, 3) + s.NumberRC(row, 2);
     if (col == 2) {
@@ -340,6 +346,8 @@ void StartUps2::StartUpsSheet_DblClick(int row, int col) {
       it->Cash = total;
       it->Cap = 0;
     }
+    // The sum of two amounts of three decimals need not be one.
+    KeepStoredForm(eng.items, before);
   }
   CheckManualSplit(row - kFirstItemRow);
   eng.RecalcPage();
@@ -349,6 +357,7 @@ void StartUps2::StartUpsSheet_DblClick(int row, int col) {
 void StartUps2::StartUpsSheet_RightDblClick(int row, int col) {
   if (col != 2 && col != 3) return;
   if (StartUpItem* it = eng.ItemOfRow(row)) {
+    const PageItems before = eng.items;
     // The calculation places the item's computed amount again. Its parts are cleared first:
     // the calculation keeps an item that has both parts, so a hand split would stay beside
     // the computed amount; cleared, the amount goes to the side the tax setting chooses for
@@ -360,6 +369,8 @@ void StartUps2::StartUpsSheet_RightDblClick(int row, int col) {
     }
     if (row == kTradeRow) eng.CalcTradeEquity();
     if (row == kMilesRow) eng.CalcMileageFees();
+    // The amounts worked out are held as the worksheet keeps them.
+    KeepStoredForm(eng.items, before);
   }
   eng.RecalcPage();
   AfterChange();

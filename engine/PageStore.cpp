@@ -2,7 +2,9 @@
 // and trade values in "StartUps", its adjustments in "Adjustments" and its end-of-lease fees
 // in "EOLFees", one row per page. Several values share a cell, joined by TABs.
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/NumText.h"
@@ -50,6 +52,11 @@ bool IsStoredDealValue(double v, StoredForm form) {
 }
 
 namespace {
+
+// Keeps `v` in the form of its cell; with `before`, only when it differs from that value.
+void Keep(double& v, StoredForm form, const double* before) {
+  if (before == nullptr || std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(*before)) v = KeptValue(v, form);
+}
 
 // The start-up items, in the order of their columns in sheet "StartUps", with the names a
 // message gives them.
@@ -157,6 +164,37 @@ std::string ShownValue(double v, StoredForm form) {
 }
 
 }  // namespace
+
+double KeptValue(double v, StoredForm form) { return IsDealValue(v) ? StoredValue(v, form) : v; }
+
+namespace {
+
+// Keeps every lossy value of `items` in the form of its cell; with `before`, only the values
+// that differ from the same value there.
+void KeepForm(PageItems& items, const PageItems* before) {
+  const PageItems* b = before;
+  for (const NamedItem& ni : kNamedItems) {
+    StartUpItem& item = items.*(ni.item);
+    Keep(item.Cap, StoredForm::ThreeDecimals, b ? &(b->*(ni.item)).Cap : nullptr);
+    Keep(item.Cash, StoredForm::ThreeDecimals, b ? &(b->*(ni.item)).Cash : nullptr);
+  }
+  Keep(items.TradePayoff, StoredForm::ThreeDecimals, b ? &b->TradePayoff : nullptr);
+  Keep(items.TradeAllowance, StoredForm::ThreeDecimals, b ? &b->TradeAllowance : nullptr);
+  for (int n = 1; n <= 10; ++n) {
+    Keep(items.Adjustments[n].Cap, StoredForm::FifteenDigits, b ? &b->Adjustments[n].Cap : nullptr);
+    Keep(items.Adjustments[n].Cash, StoredForm::FifteenDigits, b ? &b->Adjustments[n].Cash : nullptr);
+    Keep(items.EOLFees[n].Amount, StoredForm::FifteenDigits, b ? &b->EOLFees[n].Amount : nullptr);
+  }
+  Keep(items.TotalAdjust.Cap, StoredForm::FifteenDigits, b ? &b->TotalAdjust.Cap : nullptr);
+  Keep(items.TotalAdjust.Cash, StoredForm::FifteenDigits, b ? &b->TotalAdjust.Cash : nullptr);
+  Keep(items.TotalEOLFees, StoredForm::FifteenDigits, b ? &b->TotalEOLFees : nullptr);
+}
+
+}  // namespace
+
+void KeepStoredForm(PageItems& items) { KeepForm(items, nullptr); }
+
+void KeepStoredForm(PageItems& items, const PageItems& before) { KeepForm(items, &before); }
 
 std::string ValueBeyondDeal(const PageInputs& in) {
   std::string found;
@@ -443,6 +481,9 @@ void Engine::LoadPageItems() {
     SplitEOLFeeCell(WKS.TextRC(r, k), a.Desc, b.Desc, a.Amount, b.Amount);
   }
   items.TotalEOLFees = ParseAmountText(WKS.TextRC(r, 6));
+  // A cell of a file written elsewhere may hold more digits than the program writes: the
+  // page holds what a save of it writes.
+  KeepStoredForm(items);
 
   WKS.SetSheet(kWorksht);
 }

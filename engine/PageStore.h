@@ -9,6 +9,7 @@
 namespace qv {
 
 class Engine;
+struct PageItems;
 struct PageInputs;
 
 // The most pages a worksheet holds: page numbers and the page count are 16-bit.
@@ -40,6 +41,23 @@ double StoredValue(double v, StoredForm form);
 // it: `v` and the value it reads back as (StoredValue) are both values a deal can hold
 // (IsDealValue). So nothing is taken that a saved worksheet would give back as the limit.
 bool IsStoredDealValue(double v, StoredForm form);
+
+// A value as the page holds it once taken into a cell of `form`: StoredValue for a value a
+// deal can hold (IsDealValue), any other as it is, for the checks to refuse.
+double KeptValue(double v, StoredForm form);
+
+// Puts the values of a page's lists that its worksheet cells keep in a lossy form into the
+// form they keep (StoredValue): both parts of every start-up item and the trade values to
+// three decimals; the adjustments, the end-of-lease fees and their totals to fifteen
+// significant digits. A page holds these values as its file keeps them from the moment they
+// are taken (an entry, a split, a value worked out into an item, a load), so the page in
+// memory and the page read back from its file are calculated from the same numbers and give
+// the same figures. A value no deal can hold (IsDealValue) is left as it is, for the checks
+// to refuse. The form is kept by a second pass: each value comes back as it is.
+void KeepStoredForm(PageItems& items);
+// The same for the values that differ from `before` only, what an entry changed: an entry
+// that changes nothing leaves the page as it was.
+void KeepStoredForm(PageItems& items, const PageItems& before);
 
 // The first number of `in` that is no value a deal can have as its worksheet cell keeps it
 // (the rule of Engine::CheckDealInputs), named and shown as the file would keep it:
