@@ -24,8 +24,16 @@ namespace {
 
 constexpr int kWorksht = 1, kStartUps = 3, kAdjustments = 4, kEOLFees = 5;
 
-// Amounts of the start-up cells: at most three decimals, a point always written.
-std::string ItemAmountText(double v) { return Format(v, "#.###"); }
+// Amounts of the start-up cells: at most three decimals, a point always written. An amount
+// that is not 0 but rounds to 0 in three decimals (below 0.0005 in size) is written with
+// the digits that give it back: which part of an item holds an amount is part of the page
+// (the calculation puts what it works out on that side), and a part written as 0 would send
+// it back to its default side when the file is read.
+std::string ItemAmountText(double v) {
+  std::string text = Format(v, "#.###");
+  if (v != 0 && std::isfinite(v) && TextValue(text) == 0) text = grid::NumberCellText(v);
+  return text;
+}
 
 // Amounts of the adjustment and fee cells: fifteen significant digits. (The fee total is
 // written in the plain form, which has the same digits.)

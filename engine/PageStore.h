@@ -29,8 +29,9 @@ bool FitsWorksheet(const grid::Workbook& wb, std::string& why);
 
 // How a page value is written in its worksheet cell. A number cell keeps the double itself
 // (the page fields, the option prices); the parts of the start-up items and the trade values
-// are written to three decimals (pattern "#.###"); the adjustments, the end-of-lease fees and
-// their totals to fifteen significant digits.
+// are written to three decimals (pattern "#.###"; an amount below 0.0005 that is not 0 with
+// the digits that give it back, so that the part holding it stays the one that does); the
+// adjustments, the end-of-lease fees and their totals to fifteen significant digits.
 enum class StoredForm { Exact, ThreeDecimals, FifteenDigits };
 
 // The value the page gives back for `v` once it is stored in `form` and loaded again (so
