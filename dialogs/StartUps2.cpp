@@ -318,9 +318,14 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
         it->Cap = total - value;
     }
   }
-  // The item holds its amounts as the worksheet keeps them, to three decimals; the split is
+  // The item holds its amounts as the worksheet keeps them, to three decimals, both of them:
+  // split by hand, the part the calculation worked out stays as it is now. The split is
   // judged on those.
   KeepStoredForm(eng.items, before);
+  if (StartUpItem* it = eng.ItemOfRow(row)) {
+    it->Cap = KeptValue(it->Cap, StoredForm::ThreeDecimals);
+    it->Cash = KeptValue(it->Cash, StoredForm::ThreeDecimals);
+  }
   CheckManualSplit(row - kFirstItemRow);
   if (!entry.Accept({value})) {
     refresh();

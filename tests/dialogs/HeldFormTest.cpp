@@ -11,7 +11,7 @@
 namespace qv::test {
 namespace {
 
-constexpr int kTitleRow = 5, kAcquisitionRow = 12, kOtherRow = 15;
+constexpr int kFirstPaymentRow = 2, kTitleRow = 5, kAcquisitionRow = 12, kOtherRow = 15;
 constexpr int kTitleBox = 3;
 // Deal fields of the main window.
 constexpr int kInvoiceBox = 0, kMonthsBox = 6, kResidualBox = 7, kFactorBox = 9;
@@ -91,6 +91,12 @@ TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
 // digits for the adjustments and the fees. The page saved opens the same.
 TEST_F(HeldFormTest, EveryWindowTakesAmountsAsTheWorksheetKeepsThem) {
   StartUps2& w = OpenStartUps();
+  // Split by hand: the first payment worked out, 368.497222 in cash (sample/SampleDeal.h),
+  // stays as the file keeps it beside the 100 typed.
+  TypeInCell(w.StartUpsSheet, kFirstPaymentRow, 2, "100");
+  EXPECT_EQ(eng.items.FirstPayment.ManualSplit, 1);
+  EXPECT_EQ(eng.items.FirstPayment.Cap, 100);
+  EXPECT_EQ(eng.items.FirstPayment.Cash, 368.497);
   TypeInCell(w.StartUpsSheet, kOtherRow, 2, "0.1");
   TypeInCell(w.StartUpsSheet, kOtherRow, 3, "0.2");
   // Moved into one column: 0.1 + 0.2 is 0.30000000000000004 as a double, 0.3 in its cell.
