@@ -227,6 +227,12 @@ struct PageResults {
   // Set when a capitalised first payment could not be settled in full, so part of it is
   // paid in cash (RecalcPage).
   bool FirstPaymentUnsettled = false;
+  // Set when what the calculation writes back into the page (a capitalised first payment,
+  // the deposit, the taxes on the payments) has no settled amounts: each pass moves them
+  // further (a tax that grows faster than what it taxes, a capitalised first payment that
+  // adds more than itself to the payment). The figures are then those of one pass from the
+  // page's inputs (SettlePage), the same every time.
+  bool StartUpsUnsettled = false;
   // Set when a figure of the last recalculation was not a finite number (the inputs overflow
   // the arithmetic); such figures are left as 0.
   bool NonFinite = false;
@@ -239,11 +245,15 @@ struct PageInputs {
   bool operator==(const PageInputs&) const = default;
 };
 
-// What one page calculation leaves for the next: the start-up items (their taxes depend on
-// amounts of the previous calculation) and the rent charge.
-struct CarriedState {
-  std::array<StartUpItem, 16> items{};
-  double totalRent = 0;
+// The side each start-up item the calculation works out goes to: the first payment, the
+// deposit, the luxury tax and the lease taxes. Which side an item is on is the page's own
+// (the user's choice, or the tax setting's default for an item that holds nothing); its
+// amount is the calculation's. Items split by hand (ManualSplit 1) keep their parts.
+struct PlacementSides {
+  bool firstPayment = false;  // capitalised
+  bool deposit = false;       // capitalised
+  bool depositSplit = false;  // both parts hold an amount: the split stays, only the amount follows
+  bool luxuryTax = false, sumPmtTax = false, capRedTax = false, rebateTax = false, feeTaxes = false;
 };
 
 // What the engine asks of the window side. The main window implements it; tests give
@@ -385,7 +395,17 @@ class Engine {
   void RecalcPage();
   // The calculation part of RecalcPage: settles the page's results (comparison included)
   // without writing the start-up sheet, its labels or the display.
+  //
+  // A page's figures are a function of its inputs and the tax setting alone. Every settling
+  // starts from the same state, worked out from the inputs: the amounts the calculation
+  // writes back into the page (the first payment and deposit, the luxury tax and the lease
+  // taxes, unless split by hand) and the rent carried to the next pass start at 0, on the
+  // side each item is on (PlacementSidesOf). So a page typed, reached after another page,
+  // tried by a solver or a table, or read from its file settles to the same figures, to the
+  // last bit.
   void SettlePage();
+  // The sides of the items the calculation places, as a page's items show them.
+  static PlacementSides PlacementSidesOf(const PageItems& items, const TaxSetting& tax);
   // True when `candidate` as the current page's inputs gives finite inputs and finite
   // results, and the page as the calculation leaves it (the first payment, the taxes and the
   // other amounts it writes into the page) still holds only values a deal can have
@@ -402,12 +422,6 @@ class Engine {
   // opens again.
   enum class InputFault { None, TooLarge, NegativeTerm };
   static InputFault CheckDealInputs(const PageInputs& in);
-  // A page whose calculation has no single answer is left on one chosen state; the next
-  // recalculation resumes from that state while the items are still those it left.
-  struct SettledCycle {
-    bool valid = false;
-    CarriedState left, member;
-  } settledCycle;
   void ShowItemTaxes();
   void ShowTaxableChecks();
   void FormatStartUpsSheet();
@@ -436,8 +450,22 @@ class Engine {
   std::string TaxSetPath() const;
 
   // ---- helpers --------------------------------------------------------------------------
+  // The sides the placements of the calculation follow: fixed by SettlePage for the whole
+  // settling, taken from the items by a CalcLease or CalcStartUpTaxes called on its own.
+  PlacementSides sides;
+  // True while SettlePage runs (its passes keep the sides it took at the start).
+  bool settling = false;
+  // Set by CalcStartUpTaxes when the tax on the payments has no finite amount (method 2,
+  // the tax capitalised at a rate of 100 % or more).
+  bool sumPmtTaxUnbounded = false;
   PageInputs SnapshotInputs() const { return {page, items}; }
   void RestoreInputs(const PageInputs& in);
+  // Puts back what a page calculation writes into the page's inputs: the start-up items and
+  // the page fields it sets (the Ford APR method's factor, the loan term and end value it
+  // takes when they are 0, the purchase sales and luxury taxes). After a calculation of `in`
+  // with some fields changed, the page is `in` with those fields changed: where every trial
+  // of a search or a table starts (cheaper than RestoreInputs, which copies every text).
+  void RestoreCalculated(const PageInputs& in);
   // The start-up item of a start-up sheet row (2..16), nullptr for other rows.
   StartUpItem* ItemOfRow(int row);
   // A new page's default rates from the settings.

@@ -29,6 +29,8 @@ void SetHeading(grid::Sheet& sheet, int col, const std::string& text) {
 
 void Engine::CalcLease() {
   if (SkipItemReload == 0) LoadPageItems();
+  // Outside a settling the items are placed on the sides they now show.
+  if (!settling) sides = PlacementSidesOf(items, tax);
 
   res.TotalInvoice = page.BaseInv + page.Dest;
   res.TotalMSRP = page.BaseMSRP + page.Dest;
@@ -110,17 +112,30 @@ void Engine::CalcLease() {
   // works on, so a luxury tax repaid without rent charge earns none here either.
   res.TotalRent = parts.RentCharge * page.Months;
 
-  const double depositCash = items.Security.Cash, firstCash = items.FirstPayment.Cash;
-  items.Security.Amount = RoundSecurityDeposit();
-  if (items.Security.ManualSplit == 0 && items.Security.Cap == 0) items.Security.Cash = items.Security.Amount;
+  // The deposit follows the payment on its side (a split deposit keeps its split); a
+  // capitalised one counts in the cap cost of the next pass.
+  StartUpItem& deposit = items.Security;
+  const double depositCash = deposit.Cash, firstCash = items.FirstPayment.Cash;
+  deposit.Amount = RoundSecurityDeposit();
+  if (deposit.ManualSplit == 0 && !sides.depositSplit) {
+    if (sides.deposit) {
+      deposit.Cap = deposit.Amount;
+      deposit.Cash = 0;
+    } else {
+      deposit.Cash = deposit.Amount;
+      deposit.Cap = 0;
+    }
+  }
 
+  // A first payment paid in cash is the payment; a capitalised one is settled by
+  // SettlePage.
   items.FirstPayment.Amount = res.PaymentWT;
-  if (items.FirstPayment.ManualSplit == 0 && items.FirstPayment.Cap == 0) items.FirstPayment.Cash = res.PaymentWT;
+  if (items.FirstPayment.ManualSplit == 0 && !sides.firstPayment) items.FirstPayment.Cash = res.PaymentWT;
 
   if (SkipCompare == 0) {
     // The comparison counts the deposit and the first payment just set: the cash total is
-    // brought up to them first (only cash parts change here, so the cap cost stands).
-    if (items.Security.Cash != depositCash || items.FirstPayment.Cash != firstCash) SumStartUps();
+    // brought up to them first (the cap cost stands as this pass computed it).
+    if (deposit.Cash != depositCash || items.FirstPayment.Cash != firstCash) SumStartUps();
     CompareBlock();
   }
 }

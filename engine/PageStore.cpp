@@ -567,7 +567,6 @@ bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program
     if (fault == Engine::InputFault::None) {
       // The page as it is once shown: its options and its calculation.
       FillOptionList(scratch.OptionList, scratch.WKS.SheetAt(kOptions), optionRows[static_cast<size_t>(n)]);
-      scratch.settledCycle.valid = false;
       scratch.SettlePage();
       fault = Engine::CheckDealInputs(scratch.SnapshotInputs());
     }

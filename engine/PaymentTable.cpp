@@ -23,11 +23,13 @@ double Range(double start, double end) {
 // The number of whole steps in the range.
 double Steps(double range, double step) { return std::floor(range / step + kQuotientSlack); }
 
-// The fill's hold on the page: quiet trials, then the inputs put back and one displayed
-// recalculation, also when a trial throws.
+// The fill's hold on the page: quiet trials, each from the page as it stands, then the
+// inputs put back and one displayed recalculation, also when a trial throws.
 class TableScope {
  public:
   explicit TableScope(Engine& e) : e_(e), saved_(e.SnapshotInputs()), host_(e.host), quiet_(e) { e_.host = &quiet_; }
+  // Every trial starts from the page as it stands, not from what the trial before left.
+  void StartTrial() { e_.RestoreCalculated(saved_); }
   ~TableScope() {
     e_.host = host_;
     e_.RestoreInputs(saved_);
@@ -131,6 +133,7 @@ int FillPaymentTableSheet(Engine& e, grid::Sheet& sheet, bool withTax) {
   {
     TableScope scope(e);
     auto trial = [&](double m, double months, double factor, double residual) {
+      scope.StartTrial();
       e.page.Margin = m;
       e.page.Residual = residual;
       e.page.Factor = factor;

@@ -51,10 +51,11 @@ void ClearTableSet(grid::Sheet& sheet, int set);
 
 // Computes the whole table into `sheet` from the engine's table values, fitting
 // TableMarginStep first. Each cell of a set in use is a full recalculation of the current
-// page with that row's margin and the set's months, factor and residual; the trials run
-// without the result display. Afterwards the page's inputs (fields, start-up items and their
-// splits) are put back exactly as they were and the page is recalculated once, with the
-// display. Returns the number of trial recalculations: one a cell, and one a row for the
+// page as it stands with that row's margin and the set's months, factor and residual (never
+// of what the cell before left), so the cell of the page's own margin and set shows the
+// page's own figures; the trials run without the result display. Afterwards the page's
+// inputs (fields, start-up items and their splits) are put back exactly as they were and the
+// page is recalculated once, with the display: its figures are exactly those it had. Returns the number of trial recalculations: one a cell, and one a row for the
 // cap cost unless a set in use is the page's own term, factor and residual.
 int FillPaymentTableSheet(Engine& e, grid::Sheet& sheet, bool withTax);
 

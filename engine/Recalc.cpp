@@ -1,5 +1,6 @@
 // RecalcPage: brings every result of the current page up to date, fills the start-up costs
 // sheet with its labels and hands over to the result display.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,19 +18,23 @@ namespace {
 
 constexpr const char* kMoneyPattern = "$#,###.00;; ";
 
-// Settling. Each pass moves a capitalised first payment to the payment the last calculation
-// gave (the payment depends on it through the cap cost), lets the deposit follow, and
-// calculates again. The state each pass starts from is kept: when one comes back, the page
-// has settled (the same state twice running) or goes round a cycle, because rounding to
-// cents and the $25 steps of the deposit, fed back through the start-up taxes, can leave a
-// page without any state that reproduces itself.
+// Settling. The payment depends on what the calculation writes back into the page: a
+// capitalised first payment and deposit count in the cap cost, the taxes on the payments
+// and on the fees are worked from the capitalised amounts and the rent of the pass before.
+// Each pass moves a capitalised first payment to the payment the last pass gave, lets the
+// deposit and the taxes follow, and calculates again, until a pass starts from the state
+// the one before it started from. Every settling starts from the same state, worked out from
+// the page's inputs (StartFromInputs), and runs the same passes, so its answer does not
+// depend on what an earlier calculation left in the page.
+//
+// Rounding to cents and the $25 steps of the deposit, fed back through the start-up taxes,
+// can leave a page without any state that reproduces itself: the passes then go round a
+// cycle of states, of which one is chosen by a fixed rule.
 constexpr int kMaxPasses = 200;
-// A capitalised first payment whose steps grow this many times running moves away from any
-// solution (a one-month term, a money factor near 1); a cycle repeats before that.
+// Changes that grow this many passes running move away from any answer (a capitalised first
+// payment over a one-month term, a tax that grows faster than what it taxes); a cycle
+// repeats before that.
 constexpr int kDivergingSteps = 8;
-constexpr int kMaxFirstPaymentSteps = 100;
-// Values that differ by less than this are the same.
-constexpr double kSettledTolerance = 1e-9;
 
 constexpr StartUpItem PageItems::*kAllItems[16] = {
     &PageItems::Security,     &PageItems::Registration, &PageItems::Title,           &PageItems::SalesTax,
@@ -38,28 +43,42 @@ constexpr StartUpItem PageItems::*kAllItems[16] = {
     &PageItems::RebateTax,    &PageItems::OtherFee,     &PageItems::STaxOnFeesTaxes, &PageItems::STaxSumPmt};
 constexpr size_t kSecurity = 0, kFirstPayment = 5;
 
-CarriedState Capture(const Engine& e) {
-  CarriedState s;
+// What one pass of the page calculation starts from: the start-up items (their taxes and the
+// cap cost depend on the amounts the pass before placed) and the rent charge of the pass
+// before.
+struct PassState {
+  std::array<StartUpItem, 16> items{};
+  double totalRent = 0;
+};
+
+PassState Capture(const Engine& e) {
+  PassState s;
   for (size_t n = 0; n < 16; ++n) s.items[n] = e.items.*kAllItems[n];
   s.totalRent = e.res.TotalRent;
   return s;
 }
 
-void Restore(Engine& e, const CarriedState& s) {
+void Restore(Engine& e, const PassState& s) {
   for (size_t n = 0; n < 16; ++n) e.items.*kAllItems[n] = s.items[n];
   e.res.TotalRent = s.totalRent;
 }
 
-bool Near(double a, double b) { return std::fabs(a - b) <= kSettledTolerance; }
-
-// The same starting point for a calculation: the split of every item and the rent charge.
-bool Same(const CarriedState& a, const CarriedState& b) {
+// The same starting point for a pass: the split of every item and the rent charge, exactly.
+bool Same(const PassState& a, const PassState& b) {
   for (size_t n = 0; n < 16; ++n)
-    if (!Near(a.items[n].Cap, b.items[n].Cap) || !Near(a.items[n].Cash, b.items[n].Cash)) return false;
-  return Near(a.totalRent, b.totalRent);
+    if (a.items[n].Cap != b.items[n].Cap || a.items[n].Cash != b.items[n].Cash) return false;
+  return a.totalRent == b.totalRent;
 }
 
-bool AllFinite(const CarriedState& s) {
+// The largest change from one starting point to the next.
+double Change(const PassState& a, const PassState& b) {
+  double most = std::fabs(a.totalRent - b.totalRent);
+  for (size_t n = 0; n < 16; ++n)
+    most = std::max({most, std::fabs(a.items[n].Cap - b.items[n].Cap), std::fabs(a.items[n].Cash - b.items[n].Cash)});
+  return most;
+}
+
+bool AllFinite(const PassState& s) {
   for (const StartUpItem& it : s.items)
     if (!std::isfinite(it.Cap) || !std::isfinite(it.Cash)) return false;
   return std::isfinite(s.totalRent);
@@ -67,7 +86,7 @@ bool AllFinite(const CarriedState& s) {
 
 // A fixed order of states (item by item, capitalised part before cash part), the last
 // tie-break when two states of a cycle are otherwise equal.
-bool Before(const CarriedState& a, const CarriedState& b) {
+bool Before(const PassState& a, const PassState& b) {
   for (size_t n = 0; n < 16; ++n) {
     if (a.items[n].Cap != b.items[n].Cap) return a.items[n].Cap < b.items[n].Cap;
     if (a.items[n].Cash != b.items[n].Cash) return a.items[n].Cash < b.items[n].Cash;
@@ -75,11 +94,11 @@ bool Before(const CarriedState& a, const CarriedState& b) {
   return a.totalRent < b.totalRent;
 }
 
-// Makes the figures of the calculation just run from `from` agree with one state: the
-// deposit stays the one the taxes and totals were computed with, and whatever of the payment
-// the capitalised part of the first payment does not hold is paid in cash, so that the first
+// Makes the figures of the pass just run from `from` agree with one state: the deposit
+// stays the one the taxes and totals were computed with, and whatever of the payment the
+// capitalised part of the first payment does not hold is paid in cash, so that the first
 // payment is the payment. Returns the change of the first payment's cash part.
-double FinishPass(Engine& e, const CarriedState& from) {
+double FinishPass(Engine& e, const PassState& from) {
   StartUpItem& sec = e.items.Security;
   const StartUpItem& sec0 = from.items[kSecurity];
   sec.Cap = sec0.Cap;
@@ -90,9 +109,10 @@ double FinishPass(Engine& e, const CarriedState& from) {
   fp.Cap = fp0.Cap;
   fp.Cash = fp0.Cash;
   double moved = 0;
-  if (fp.ManualSplit == 0 && std::isfinite(e.res.PaymentWT)) {
-    const double cash = fp.Cap == 0 ? e.res.PaymentWT : e.res.PaymentWT - fp.Cap;
-    if (!Near(fp.Cap + fp.Cash, e.res.PaymentWT) || fp.Cap == 0) {
+  const double payment = e.res.PaymentWT;
+  if (fp.ManualSplit == 0 && std::isfinite(payment)) {
+    const double cash = e.sides.firstPayment ? payment - fp.Cap : payment;
+    if (fp.Cash != cash) {
       moved = cash - fp.Cash;
       fp.Cash = cash;
     }
@@ -113,14 +133,14 @@ CycleEnd Judge(const Engine& e, size_t index, double moved) {
   auto rn = [](double x) { return Engine::RoundNum(x, 2); };
   CycleEnd c;
   c.index = index;
-  c.takesCash = e.items.FirstPayment.Cap != 0 && moved < -kSettledTolerance;
+  c.takesCash = e.sides.firstPayment && moved < 0;
   c.cash = rn(e.page.CapRd) + rn(e.res.TotalStartUps.Cash) + rn(e.items.TotalAdjust.Cash);
   c.payment = e.res.PaymentWT;
   c.capCost = e.res.CapCost;
   return c;
 }
 
-bool Better(const CycleEnd& a, const CycleEnd& b, const std::vector<CarriedState>& states) {
+bool Better(const CycleEnd& a, const CycleEnd& b, const std::vector<PassState>& states) {
   if (a.takesCash != b.takesCash) return !a.takesCash;
   if (a.cash != b.cash) return a.cash < b.cash;
   if (a.payment != b.payment) return a.payment < b.payment;
@@ -177,77 +197,63 @@ const std::string kCaptionSumOfPayments = "Tax on Sum of Pmts";
 // Rows of the start-up sheet whose column 5 shows the item's tax.
 constexpr int kTaxRows[] = {3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15};
 
-}  // namespace
+// The state every settling starts from: the amounts the calculation writes back into the
+// page (the parts of the items it places, unless split by hand) and the rent of the pass
+// before are 0; what stays is the side each item is on (`sides`) and every amount the user
+// gave.
+void StartFromInputs(Engine& e) {
+  auto clear = [](StartUpItem& it, bool parts) {
+    it.Amount = 0;
+    if (!parts || it.ManualSplit != 0) return;
+    it.Cap = 0;
+    it.Cash = 0;
+  };
+  PageItems& it = e.items;
+  clear(it.FirstPayment, true);
+  clear(it.Security, !e.sides.depositSplit);
+  for (StartUpItem* item : {&it.LuxuryTax, &it.STaxSumPmt, &it.CapRedTax, &it.RebateTax, &it.STaxOnFeesTaxes})
+    clear(*item, true);
+  e.res.TotalRent = 0;
+}
 
-void Engine::SettlePage() {
-  SkipItemReload = -1;
-  SkipCompare = -1;
-  // A page left on a state of a cycle resumes from that state, so that it ends there again.
-  if (settledCycle.valid) {
-    const CarriedState now = Capture(*this);
-    bool unchanged = now.totalRent == settledCycle.left.totalRent;
-    for (size_t n = 0; unchanged && n < 16; ++n) unchanged = now.items[n] == settledCycle.left.items[n];
-    if (unchanged) Restore(*this, settledCycle.member);
-  }
-  settledCycle.valid = false;
+// Moves a capitalised first payment to the payment of the pass just run. The capitalised
+// part takes the payment itself (its cash part is 0 all through a settling: CalcLease fills
+// only the cash part of a first payment paid in cash), so the same payment leaves the same
+// part. False when there is nothing to capitalise (a payment below 0, or no number): the
+// first payment is then left as it is and paid in cash at the end.
+bool StepFirstPayment(Engine& e) {
+  const double payment = e.res.PaymentWT;
+  if (!(payment >= 0)) return false;
+  e.items.FirstPayment.Cap = payment;
+  return true;
+}
 
-  StartUpItem& fp = items.FirstPayment;
-  StartUpItem& sec = items.Security;
-  std::vector<CarriedState> seen;
+enum class Settled { Yes, Stopped, Diverges };
+
+// The passes from the state StartFromInputs gave, until a state comes back. The results are
+// those of one state (a settled one, or the chosen state of a cycle).
+Settled Settle(Engine& e, bool settleFirst) {
+  std::vector<PassState> seen;
   seen.reserve(8);
-  seen.push_back(Capture(*this));
-  const StartUpItem fpStart = fp;
-  const StartUpItem secStart = sec;
-  CalcLease();
+  seen.push_back(Capture(e));
+  e.CalcLease();
 
-  bool settlingFirst = fp.ManualSplit == 0;
-  int steps = 0;
   int growing = 0;
-  double lastStep = 0;
+  double lastChange = 0;
   size_t repeatOf = SIZE_MAX;
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
-    if (settlingFirst) {
-      const double delta = res.PaymentWT - (fp.Cap + fp.Cash);
-      if (!std::isfinite(delta)) {
-        settlingFirst = false;
-      } else if (std::fabs(delta) > kSettledTolerance) {
-        if (fp.Cap + delta >= 0) {
-          fp.Cap += delta;
-        } else if (fp.Cash + delta >= 0) {
-          fp.Cash += delta;
-        } else {
-          // Neither side can take the difference (a negative payment): the first payment
-          // keeps its split and the rest goes to cash at the end.
-          settlingFirst = false;
-        }
-        if (settlingFirst) {
-          growing = (steps > 0 && std::fabs(delta) > lastStep) ? growing + 1 : 0;
-          lastStep = std::fabs(delta);
-          if (++steps > kMaxFirstPaymentSteps || growing >= kDivergingSteps) {
-            // No settled first payment: back to the page's own split; the rest of the
-            // payment goes to cash at the end. The states seen so far do not come back.
-            fp.Cap = fpStart.Cap;
-            fp.Cash = fpStart.Cash;
-            sec.Cap = secStart.Cap;
-            sec.Cash = secStart.Cash;
-            sec.Amount = secStart.Amount;
-            settlingFirst = false;
-            seen.clear();
-          } else {
-            // The deposit follows the payment; a split deposit keeps its split.
-            sec.Amount = RoundSecurityDeposit();
-            if (sec.ManualSplit == 0) {
-              if (sec.Cap == 0)
-                sec.Cash = sec.Amount;
-              else if (sec.Cash == 0)
-                sec.Cap = sec.Amount;
-            }
-          }
-        }
-      }
+  bool stopped = false;
+  for (int pass = 0; pass < kMaxPasses && repeatOf == SIZE_MAX; ++pass) {
+    if (settleFirst) settleFirst = StepFirstPayment(e);
+    PassState now = Capture(e);
+    if (!AllFinite(now)) {
+      // Inputs that overflow the arithmetic: the last pass stands (NonFinite tells).
+      stopped = true;
+      break;
     }
-    CarriedState now = Capture(*this);
-    if (!seen.empty() && !AllFinite(now)) break;
+    const double change = Change(now, seen.back());
+    growing = (pass > 0 && change > lastChange) ? growing + 1 : 0;
+    lastChange = change;
+    if (growing >= kDivergingSteps) return Settled::Diverges;
     for (size_t j = seen.size(); j-- > 0;) {
       if (Same(now, seen[j])) {
         repeatOf = j;
@@ -256,41 +262,91 @@ void Engine::SettlePage() {
     }
     if (repeatOf != SIZE_MAX) break;
     seen.push_back(std::move(now));
-    CalcLease();
+    e.CalcLease();
   }
+  if (repeatOf == SIZE_MAX && !stopped) return Settled::Diverges;
 
   // The current calculation is the one of the last state seen.
   const size_t last = seen.size() - 1;
-  if (repeatOf == SIZE_MAX || repeatOf == last) {
-    // Settled (or stopped): the last calculation stands.
-    FinishPass(*this, seen[last]);
-  } else {
-    // A cycle of the states from repeatOf to last: every state of it is calculated and
-    // judged by the same rule, so the page ends on the same state whichever state of the
-    // cycle it entered by.
-    CycleEnd best = Judge(*this, last, FinishPass(*this, seen[last]));
-    size_t current = last;
-    for (size_t j = repeatOf; j < last; ++j) {
-      Restore(*this, seen[j]);
-      CalcLease();
-      current = j;
-      const CycleEnd c = Judge(*this, j, FinishPass(*this, seen[j]));
-      if (Better(c, best, seen)) best = c;
-    }
-    if (best.index != current) {
-      Restore(*this, seen[best.index]);
-      CalcLease();
-      FinishPass(*this, seen[best.index]);
-    }
-    settledCycle.valid = true;
-    settledCycle.member = seen[best.index];
+  if (stopped || repeatOf == last) {
+    FinishPass(e, seen[last]);
+    return stopped ? Settled::Stopped : Settled::Yes;
   }
-  res.FirstPaymentUnsettled = fp.ManualSplit == 0 && fp.Cap != 0 && fp.Cash != 0;
+  // A cycle of the states from repeatOf to last: every state of it is calculated and judged
+  // by the same rule.
+  CycleEnd best = Judge(e, last, FinishPass(e, seen[last]));
+  size_t current = last;
+  for (size_t j = repeatOf; j < last; ++j) {
+    Restore(e, seen[j]);
+    e.CalcLease();
+    current = j;
+    const CycleEnd c = Judge(e, j, FinishPass(e, seen[j]));
+    if (Better(c, best, seen)) best = c;
+  }
+  if (best.index != current) {
+    Restore(e, seen[best.index]);
+    e.CalcLease();
+    FinishPass(e, seen[best.index]);
+  }
+  return Settled::Yes;
+}
+
+// The answer of a page whose passes do not settle: one step from the inputs. The first pass
+// works the payment, the deposit and the taxes from the state StartFromInputs gave; a
+// capitalised first payment takes that payment; the second pass calculates the page with
+// them.
+void OneStep(Engine& e, bool settleFirst) {
+  e.CalcLease();
+  if (settleFirst) StepFirstPayment(e);
+  const PassState first = Capture(e);
+  e.CalcLease();
+  FinishPass(e, first);
+}
+
+// Marks a settling for its whole run, also when a pass throws.
+class SettlingScope {
+ public:
+  explicit SettlingScope(Engine& e) : e_(e) { e_.settling = true; }
+  ~SettlingScope() { e_.settling = false; }
+  SettlingScope(const SettlingScope&) = delete;
+  SettlingScope& operator=(const SettlingScope&) = delete;
+
+ private:
+  Engine& e_;
+};
+
+}  // namespace
+
+void Engine::SettlePage() {
+  SkipItemReload = -1;
+  SkipCompare = -1;
+  {
+    SettlingScope scope(*this);
+    sides = PlacementSidesOf(items, tax);
+    const bool settleFirst = items.FirstPayment.ManualSplit == 0 && sides.firstPayment;
+    StartFromInputs(*this);
+    const Settled settled = Settle(*this, settleFirst);
+    if (settled == Settled::Diverges) {
+      StartFromInputs(*this);
+      OneStep(*this, settleFirst);
+    }
+    // (A payment below 0 leaves nothing to capitalise: that first payment is paid in cash.)
+    res.FirstPaymentUnsettled = settleFirst && items.FirstPayment.Cap != 0 && items.FirstPayment.Cash != 0;
+    res.StartUpsUnsettled = settled == Settled::Diverges || sumPmtTaxUnbounded;
+  }
   CompareBlock();
   SkipCompare = 0;
   SkipItemReload = 0;
   res.NonFinite = ClearNonFinite(*this);
-  if (settledCycle.valid) settledCycle.left = Capture(*this);
+}
+
+void Engine::RestoreCalculated(const PageInputs& in) {
+  for (StartUpItem PageItems::*m : kAllItems) items.*m = in.items.*m;
+  page.Factor = in.page.Factor;
+  page.LoanMonths = in.page.LoanMonths;
+  page.EndLoan = in.page.EndLoan;
+  page.PurchSales = in.page.PurchSales;
+  page.PurchLuxuryTax = in.page.PurchLuxuryTax;
 }
 
 void Engine::RecalcPage() {
@@ -374,7 +430,6 @@ bool Engine::GivesFiniteResults(const PageInputs& candidate) {
   // Everything the calculation changes is put back afterwards.
   const PageInputs savedInputs = SnapshotInputs();
   const PageResults savedResults = res;
-  const SettledCycle savedCycle = settledCycle;
   const std::vector<std::string> savedHeadings = OptionList.Headings();
   const int16_t savedReload = SkipItemReload, savedCompare = SkipCompare;
   page = candidate.page;
@@ -388,7 +443,6 @@ bool Engine::GivesFiniteResults(const PageInputs& candidate) {
   page = savedInputs.page;
   items = savedInputs.items;
   res = savedResults;
-  settledCycle = savedCycle;
   const std::vector<std::string>& headings = OptionList.Headings();
   for (size_t col = 0; col < savedHeadings.size(); ++col)
     if (col >= headings.size() || headings[col] != savedHeadings[col])

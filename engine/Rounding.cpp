@@ -33,12 +33,13 @@ double Engine::RoundNum(double value, int16_t digits) {
   return r / p;
 }
 
-// The payment with tax rounded up to the next multiple of 25 dollars (a negative payment
-// rounds up too, toward zero).
+// The payment with tax the customer pays, in cents, rounded up to the next multiple of 25
+// dollars (a negative payment rounds up too, toward zero). A payment of 450.0016 is $450.00
+// a month, so its deposit is $450, not $475.
 double Engine::RoundSecurityDeposit() const {
-  const double q = res.PaymentWT / 25;
+  const double q = RoundNum(res.PaymentWT, 2) / 25;
   if (q != std::floor(q)) return (std::floor(q) + 1) * 25;
-  return res.PaymentWT;
+  return q * 25;
 }
 
 // The items the program computes are rounded to cents, the amounts the user types are not;

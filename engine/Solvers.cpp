@@ -23,15 +23,20 @@ SolveResult OutOfRange(SolveResult r) {
 }  // namespace
 
 // One search's hold on the page: takes a snapshot of the inputs on entry and puts them back
-// on exit; in quiet mode it lets the trials run without the display and shows the last
-// trial once at the end, before the inputs are put back (as a displayed last trial would).
+// on exit; every trial starts from the page as the search found it (with the values the
+// search keeps for all its trials, TrialsStartHere), so that no trial sees what the one
+// before it left. In quiet mode it lets the trials run without the display and shows the
+// last trial once at the end, before the inputs are put back (as a displayed last trial
+// would).
 class PaymentSolver::TrialScope {
  public:
   TrialScope(PaymentSolver& s, const SolveResult& r)
-      : s_(s), r_(r), saved_(s.e.SnapshotInputs()), cycle_(s.e.settledCycle), host_(s.e.host), quiet_(s.e) {
+      : s_(s), r_(r), saved_(s.e.SnapshotInputs()), base_(saved_), host_(s.e.host), quiet_(s.e) {
     if (s_.QuietTrials) s_.e.host = &quiet_;
+    s_.scope_ = this;
   }
   ~TrialScope() {
+    s_.scope_ = nullptr;
     Engine& e = s_.e;
     if (s_.QuietTrials) {
       e.host = host_;
@@ -39,12 +44,11 @@ class PaymentSolver::TrialScope {
     }
     PutBack();
   }
-  // The page as the search found it (inputs, and the state its next recalculation starts
-  // from): what a window applies a result to.
-  void PutBack() {
-    s_.e.RestoreInputs(saved_);
-    s_.e.settledCycle = cycle_;
-  }
+  // The page as it now stands is where every later trial starts.
+  void TrialsStartHere() { base_ = s_.e.SnapshotInputs(); }
+  void StartTrial() { s_.e.RestoreCalculated(base_); }
+  // The page as the search found it: what a window applies a result to.
+  void PutBack() { s_.e.RestoreInputs(saved_); }
   TrialScope(const TrialScope&) = delete;
   TrialScope& operator=(const TrialScope&) = delete;
 
@@ -52,7 +56,7 @@ class PaymentSolver::TrialScope {
   PaymentSolver& s_;
   const SolveResult& r_;
   PageInputs saved_;
-  Engine::SettledCycle cycle_;
+  PageInputs base_;
   EngineHost* host_;
   QuietHost quiet_;
 };
@@ -76,6 +80,7 @@ void PaymentSolver::Secant(SolveResult& r, Write write, double xa, double xb, do
   double p = 0;
   auto trial = [&](double x, int phase) {
     if (!std::isfinite(x)) return false;
+    if (scope_ != nullptr) scope_->StartTrial();
     write(x, phase);
     Recalc(r);
     p = Payment();
@@ -133,6 +138,7 @@ SolveResult PaymentSolver::NFordAPR(double n, double C, double R) {
 
     e.page.Months = n;
     e.page.Residual = R;
+    scope.TrialsStartHere();
     Secant(
         r,
         [&](double x, int phase) {
@@ -158,6 +164,7 @@ SolveResult PaymentSolver::SolveFactor(double n, double C, double R) {
     TrialScope scope(*this, r);
     e.page.Months = n;
     e.page.Residual = R;
+    scope.TrialsStartHere();
     Secant(r, [&](double x, int) { e.page.Factor = x; }, Fa, Fb, Fa);
   }
   if (r.Solved() && r.value < 0) return OutOfRange(r);
@@ -180,6 +187,7 @@ SolveResult PaymentSolver::SolveMargin(double n, double F, double R) {
     e.page.Months = n;
     e.page.Residual = R;
     e.page.Factor = F;
+    scope.TrialsStartHere();
     Secant(r, [&](double x, int) { e.page.Margin = x; }, xa, xb, x0);
   }
   e.res.CapCost = savedCapCost;
@@ -226,6 +234,9 @@ double PaymentSolver::EstimateMargin(double n, double F, double R, double tt) co
 }
 
 int PaymentSolver::ReachCapCost(Engine& e, double target, CapLever lever, bool* reached) {
+  // Each step is the page as it was found with the lever's new value, not the page the step
+  // before left.
+  const PageInputs found = e.SnapshotInputs();
   int count = 0;
   bool met = false;
   for (;;) {
@@ -240,6 +251,7 @@ int PaymentSolver::ReachCapCost(Engine& e, double target, CapLever lever, bool* 
     else
       v = e.res.PurchPrice - target + e.res.TotalStartUps.Cap + e.items.TotalAdjust.Cap;
     if (!std::isfinite(v)) break;
+    e.RestoreCalculated(found);
     (lever == CapLever::Margin ? e.page.Margin : e.page.CapRd) = v;
     e.RecalcPage();
     if (count > 100) {
@@ -266,12 +278,8 @@ SolveResult PaymentSolver::AdjustCapReduction(double m) {
     // counts only by the payment it gives once applied: the page as it was, with this cap
     // reduction, recalculated. Where the cap cost's value misses, the search goes on over
     // the cap reduction itself, each trial applied that way.
-    auto apply = [&](double x) {
-      scope.PutBack();
-      e.page.CapRd = x;
-    };
     if (std::isfinite(x0)) {
-      Secant(r, [&](double x, int) { apply(x); }, x0 - 1, x0 + 1, x0);
+      Secant(r, [&](double x, int) { e.page.CapRd = x; }, x0 - 1, x0 + 1, x0);
     } else {
       r.status = SolveStatus::NoValue;
       r.value = 0;
@@ -285,15 +293,21 @@ SolveResult PaymentSolver::AdjustCapReduction(double m) {
 // error worse goes back to the start point with half the factor. At most 1000 trials.
 void PaymentSolver::Proportional(SolveResult& r, double PageRecord::*field, double k0, double tolerance,
                                  bool months) {
-  double& X = e.page.*field;
   const double T = DesiredPmt;
   auto stop = [&](SolveStatus status, double value) {
     r.status = status;
     r.value = value;
   };
+  // One trial of the value x.
+  auto trial = [&](double x) {
+    if (scope_ != nullptr) scope_->StartTrial();
+    e.page.*field = x;
+    Recalc(r);
+    return Payment();
+  };
 
-  Recalc(r);
-  double p = Payment();
+  double X = e.page.*field;
+  double p = trial(X);
   if (!std::isfinite(p)) return stop(SolveStatus::NoValue, 0);
   double d = T - p;
   const double p0 = p;
@@ -310,8 +324,7 @@ void PaymentSolver::Proportional(SolveResult& r, double PageRecord::*field, doub
       next = 1;
     }
     X = next;
-    Recalc(r);
-    p = Payment();
+    p = trial(X);
     if (!std::isfinite(p)) return stop(SolveStatus::NoValue, 0);
     const double dOld = d;
     d = T - p;
@@ -390,6 +403,7 @@ SolveResult PaymentSolver::SolveMonths(double C, double R, double F) {
     TrialScope scope(*this, r);
     e.page.Residual = R;
     e.page.Factor = F;
+    scope.TrialsStartHere();
     e.page.Months = start;
     Proportional(r, &PageRecord::Months, 1, kMonthsTolerance, true);
   }

@@ -2,8 +2,9 @@
 // The searches behind the forced payment window: each finds the value of one page input
 // for which the page's monthly lease payment equals a desired payment.
 //
-// None of them models the payment. A trial writes a candidate value into the current page,
-// runs the whole page recalculation (RecalcPage) and reads the payment it produced, so
+// None of them models the payment. A trial writes a candidate value into the current page
+// as the search found it (never into what the trial before left), runs the whole page
+// recalculation (RecalcPage) and reads the payment it produced, so
 // everything the page calculation does (start-up costs and their taxes, luxury tax, first
 // payment and security deposit, lease method) is part of every trial. Closed-form inverses
 // of the base payment rules give the start values, so few trials are needed.
@@ -77,7 +78,8 @@ class PaymentSolver {
 
   // The cap cost search of the cap-cost target window and of the cap-reduction adjustment:
   // changes the margin (lever Margin) or the cash cap reduction until the page's CapCost is
-  // within 0.01 of `target`, at most 101 recalculations. The page keeps the last values.
+  // within 0.01 of `target`, at most 101 recalculations, each of the page as it was found
+  // with the lever's new value. The page keeps the last values.
   // Returns the number of recalculations; `reached` tells whether the target was met.
   enum class CapLever { Margin, CapReduction };
   static int ReachCapCost(Engine& e, double target, CapLever lever, bool* reached = nullptr);
@@ -95,6 +97,8 @@ class PaymentSolver {
 
  private:
   class TrialScope;
+  // The scope of the search running (each trial starts from its page), if any.
+  TrialScope* scope_ = nullptr;
   template <class Write>
   void Secant(SolveResult& r, Write write, double xa, double xb, double x0);
   void Proportional(SolveResult& r, double PageRecord::*field, double k0, double tolerance, bool months);

@@ -10,25 +10,9 @@ namespace qv {
 
 namespace {
 
-// An item with both parts 0 takes the default side d (1 capitalise, 0 cash); otherwise the
-// amount goes to the side already in use.
-void PlaceWithDefault(StartUpItem& it, double d) {
-  if (it.Cap == 0 && it.Cash == 0) {
-    it.Cap = d * it.Amount;
-    it.Cash = it.Amount - it.Cap;
-  } else if (it.Cap != 0) {
-    it.Cap = it.Amount;
-    it.Cash = 0;
-  } else {
-    it.Cash = it.Amount;
-    it.Cap = 0;
-  }
-}
-
-// Cash unless the item is already capitalised (also the rule that keeps a capitalised
-// pre-paid mileage fee capitalised).
-void PlaceCashDefault(StartUpItem& it) {
-  if (it.Cap != 0) {
+// A computed amount goes wholly to the item's side.
+void Place(StartUpItem& it, bool capitalised) {
+  if (capitalised) {
     it.Cap = it.Amount;
     it.Cash = 0;
   } else {
@@ -54,24 +38,49 @@ double ExcessMiles(int32_t actualPerYear, int32_t allowedPerYear, double months)
 
 }  // namespace
 
+PlacementSides Engine::PlacementSidesOf(const PageItems& it, const TaxSetting& tax) {
+  // An item that holds an amount is on the side that holds it; one that holds none on its
+  // default side: the setting's for the luxury tax and the tax on the payments, cash for the
+  // others.
+  auto side = [](const StartUpItem& item, int16_t byDefault) {
+    if (item.Cap != 0) return true;
+    if (item.Cash != 0) return false;
+    return byDefault != 0;
+  };
+  PlacementSides s;
+  s.firstPayment = it.FirstPayment.Cap != 0;
+  // A deposit with both parts keeps its split; otherwise it is where it is, cash when empty.
+  s.depositSplit = it.Security.Cap != 0 && it.Security.Cash != 0;
+  s.deposit = it.Security.Cap != 0 && !s.depositSplit;
+  s.luxuryTax = side(it.LuxuryTax, tax.LuxuryTaxCapCash);
+  s.sumPmtTax = side(it.STaxSumPmt, tax.DefaultCapCash);
+  s.capRedTax = it.CapRedTax.Cap != 0;
+  s.rebateTax = it.RebateTax.Cap != 0;
+  s.feeTaxes = it.STaxOnFeesTaxes.Cap != 0;
+  return s;
+}
+
 void Engine::CalcStartUpTaxes() {
   PageItems& it = items;
   const double r = tax.LeaseTaxRate;
   const float method = tax.TaxMethod;
+  // Outside a settling the items are placed on the sides they now show.
+  if (!settling) sides = PlacementSidesOf(items, tax);
+  sumPmtTaxUnbounded = false;
 
   // The lease tax on the sum of payments: no up-front item under method 0.
   auto placeSumPmt = [&] {
     if (method == 0)
       ClearItem(it.STaxSumPmt);
     else
-      PlaceWithDefault(it.STaxSumPmt, Flag01(tax.DefaultCapCash));
+      Place(it.STaxSumPmt, sides.sumPmtTax);
   };
 
   // 1. Luxury tax on the price above the threshold (rate fraction in single precision).
   double over = res.PurchPrice - tax.LuxuryThreshold;
   if (over < 0) over = 0;
   it.LuxuryTax.Amount = over * static_cast<double>(tax.LuxuryTaxRate / 100.0f);
-  if (it.LuxuryTax.ManualSplit == 0) PlaceWithDefault(it.LuxuryTax, Flag01(tax.LuxuryTaxCapCash));
+  if (it.LuxuryTax.ManualSplit == 0) Place(it.LuxuryTax, sides.luxuryTax);
 
   // 2. The capitalised amount whose payments carry the lease tax.
   const bool method3 = method == 3;
@@ -102,10 +111,14 @@ void Engine::CalcStartUpTaxes() {
     else
       sumPmtTax = tax.ExclTradeFromLocal == 1 ? 0 : res.PurchPrice * r / 100;
   } else if (method == 2) {
-    if (it.STaxSumPmt.Cap != 0) {
-      // The capitalised tax is itself part of the payments: S * r / (100 - r).
+    const bool capitalised = it.STaxSumPmt.ManualSplit == 0 ? sides.sumPmtTax : it.STaxSumPmt.Cap != 0;
+    if (capitalised) {
+      // The capitalised tax is itself part of the payments: S * r / (100 - r). At a rate of
+      // 100 % or more that tax has no finite amount: the page takes the tax on the payments
+      // without it, S * r / 100, and says so.
       const float divisor = 1.0f - tax.LeaseTaxRate / 100.0f;
-      sumPmtTax = divisor != 0 ? s / static_cast<double>(divisor) * r / 100 : 0;
+      sumPmtTaxUnbounded = !(divisor > 0);
+      sumPmtTax = divisor > 0 ? s / static_cast<double>(divisor) * r / 100 : s * r / 100;
     } else {
       sumPmtTax = s * r / 100;
     }
@@ -123,7 +136,7 @@ void Engine::CalcStartUpTaxes() {
       ClearItem(it.CapRedTax);
     } else {
       it.CapRedTax.Amount = r * page.CapRd / 100;
-      PlaceCashDefault(it.CapRedTax);
+      Place(it.CapRedTax, sides.capRedTax);
     }
   }
 
@@ -133,7 +146,7 @@ void Engine::CalcStartUpTaxes() {
       ClearItem(it.RebateTax);
     } else {
       it.RebateTax.Amount = (Flag01(tax.AlsoTaxRebateCash) * it.LeaseRebate.Cash * r + r * it.LeaseRebate.Cap) / 100;
-      PlaceCashDefault(it.RebateTax);
+      Place(it.RebateTax, sides.rebateTax);
     }
   }
 
@@ -151,17 +164,19 @@ void Engine::CalcStartUpTaxes() {
 
   // 8. Tax on fees and taxes.
   it.STaxOnFeesTaxes.Amount = feeTaxes;
-  if (it.STaxOnFeesTaxes.ManualSplit == 0) PlaceCashDefault(it.STaxOnFeesTaxes);
+  if (it.STaxOnFeesTaxes.ManualSplit == 0) Place(it.STaxOnFeesTaxes, sides.feeTaxes);
 
   // 9. Maximum lease tax: the tax on payments takes what the other taxes leave, not below 0.
+  // A tax on the payments without end is over any maximum, and the maximum bounds it.
   const double others = (it.CapRedTax.Cap + it.CapRedTax.Cash) + (it.RebateTax.Cap + it.RebateTax.Cash) +
                         (it.STaxOnFeesTaxes.Cap + it.STaxOnFeesTaxes.Cash);
   const double total = (it.STaxSumPmt.Cap + it.STaxSumPmt.Cash) + others;
-  if (tax.MaxTax > 0 && total > tax.MaxTax) {
+  if (tax.MaxTax > 0 && (total > tax.MaxTax || sumPmtTaxUnbounded)) {
     double capped = tax.MaxTax - others;
     if (!(capped > 0)) capped = 0;
     it.STaxSumPmt.Amount = capped;
     if (it.STaxSumPmt.ManualSplit == 0) placeSumPmt();
+    sumPmtTaxUnbounded = false;
   }
 }
 
@@ -198,7 +213,8 @@ void Engine::CalcTradeEquity() {
 void Engine::CalcMileageFees() {
   StartUpItem& fee = items.PrePaidMileFee;
   fee.Amount = ExcessMiles(page.PrePaidActualMiles, page.AllowedMiles, page.Months) * page.PrePaidCentsPerMile;
-  if (fee.ManualSplit == 0) PlaceCashDefault(fee);
+  // Cash unless the fee is already capitalised.
+  if (fee.ManualSplit == 0) Place(fee, fee.Cap != 0);
 
   items.EOLFees[1].Amount = ExcessMiles(page.EOLActualMiles, page.AllowedMiles, page.Months) * page.EOLCentsperMile;
 

@@ -77,7 +77,7 @@ inline bool AcceptCandidate(Engine& e, PageInputs candidate, std::initializer_li
 class FiniteEntry {
  public:
   explicit FiniteEntry(Engine& e)
-      : eng_(e), inputs_(e.SnapshotInputs()), results_(e.res), cycle_(e.settledCycle), modified_(e.WorksheetModified) {}
+      : eng_(e), inputs_(e.SnapshotInputs()), results_(e.res), modified_(e.WorksheetModified) {}
   FiniteEntry(const FiniteEntry&) = delete;
   FiniteEntry& operator=(const FiniteEntry&) = delete;
 
@@ -89,7 +89,6 @@ class FiniteEntry {
     PageInputs candidate = eng_.SnapshotInputs();
     KeepStoredForm(candidate.items, inputs_.items);
     const PageResults results = eng_.res;
-    const Engine::SettledCycle cycle = eng_.settledCycle;
     // The check starts from the page as it was: what the entry calculated on the way (a
     // residual question, a rent search) does not count.
     Restore();
@@ -97,7 +96,6 @@ class FiniteEntry {
       // Taken: the engine is as the entry left it.
       eng_.RestoreInputs(candidate);
       eng_.res = results;
-      eng_.settledCycle = cycle;
       return true;
     }
     // The page is shown again as it was.
@@ -114,13 +112,11 @@ class FiniteEntry {
   void Restore() {
     eng_.RestoreInputs(inputs_);
     eng_.res = results_;
-    eng_.settledCycle = cycle_;
   }
 
   Engine& eng_;
   const PageInputs inputs_;
   const PageResults results_;
-  const Engine::SettledCycle cycle_;
   const int16_t modified_;
 };
 

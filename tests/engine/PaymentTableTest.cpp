@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CommonPage.h"
+#include "tests/engine/PageFigures.h"
 #include "engine/PaymentTable.h"
 #include "engine/Runtime.h"
 
@@ -125,6 +126,82 @@ TEST_F(PaymentTableTest, AFillPutsThePageBackAndRecalculatesItOnce) {
   EXPECT_DOUBLE_EQ(e.res.PaymentWT, payment);
   EXPECT_EQ(host.shown, 1);
   EXPECT_EQ(e.host, &host);
+}
+
+// A page that settles: tax method 3 (the tax on the sum of payments less the rent, 9.8 %,
+// capitalised by default) with a capitalised first payment, under lease method 1. It is
+// entered with the parts an earlier calculation of another state left in its items. The
+// page settles to one answer whatever its items held, the table's cell of the page's own
+// margin and term shows exactly that page, and after the fill the page and every figure are
+// exactly as before.
+TEST_F(PaymentTableTest, TheCellOfThePageIsThePageAndTheFillLeavesItAsItWas) {
+  TaxSetting& t = e.tax;
+  t.LeaseTaxRate = 9.8f;
+  t.TaxMethod = 3;
+  t.DefaultCapCash = 1;
+  t.AlsoTaxRebateCash = 1;
+  t.LuxuryTaxRate = 9.1f;
+  t.LuxuryThreshold = 54329;
+  PageItems& it = e.items;
+  for (StartUpItem* taxed : {&it.Registration, &it.Title, &it.Acquisition, &it.TradeEquity, &it.LuxuryTax, &it.CapRedTax})
+    taxed->AlsoTax = 1;
+  it.RebateTax.AlsoTax = 0;
+  it.LeaseRebate.AlsoTax = 0;
+  PageRecord& p = e.page;
+  p.LType = 1;
+  p.BaseInv = 20248;
+  p.BaseMSRP = 21207;
+  p.Dest = 1421;
+  p.Margin = 2317.45;
+  p.Months = 48;
+  p.Residual = 8063;
+  p.Factor = .004681;
+  p.CapRd = 2673.87;
+  p.PurchTitle = 85.05;
+  p.DownPmt = 4156;
+  it.Acquisition.Cash = 573;
+  it.PrePaidMileFee.Cash = 5600;  // 7,000 miles a year over the allowance, 4 years, at $0.20
+
+  // By hand: price 20248 + 1421 + 2317.45 = 23986.45. With the first payment f and the tax t
+  // capitalised, the cap cost is C = 23986.45 - 2673.87 + RN(f) + RN(t) and the payment
+  // (C - 8063) / 48 + C x .004681. Settled at RN(f) = 424.53 and RN(t) = 1485.64:
+  //   C = 23222.75, payment 15159.75 / 48 + 108.70569275 = 315.828125 + 108.70569275
+  //   = 424.53381775 = f; rent 108.70569275 x 48 = 5217.873252.
+  // The tax: the payment on the amount taxed, 23986.45 - 2673.87 + f + t = 23222.751388,
+  // is 424.53 in cents, so the sum of payments is 424.53 x 48 = 20377.44, and
+  //   t = (20377.44 - 5217.873252) x 9.8 % = 15159.566748 x .098 = 1485.6375 (1485.63757
+  //   with the rate in single precision), 1485.64 in cents.
+  const double kPayment = 424.53381775, kCapCost = 23222.75, kTax = 1485.63757;
+  // Parts left by calculations of other states, and the first payment's own side.
+  for (const double leftFirst : {1.0, 424.535093, 380.0}) {
+    for (const double leftTax : {0.0, 1485.685, 1400.0}) {
+      SCOPED_TRACE(std::to_string(leftFirst) + " " + std::to_string(leftTax));
+      it.FirstPayment.Cap = leftFirst;
+      it.FirstPayment.Cash = 0;
+      it.STaxSumPmt.Cap = leftTax;
+      e.res.TotalRent = 5217.884;
+      e.RecalcPage();
+      EXPECT_NEAR(e.res.PaymentNT, kPayment, 5e-9);
+      EXPECT_NEAR(e.res.CapCost, kCapCost, 1e-9);
+      EXPECT_NEAR(it.FirstPayment.Cap, kPayment, 5e-9);
+      EXPECT_NEAR(it.STaxSumPmt.Cap, kTax, 5e-6);
+      EXPECT_NEAR(e.res.TotalRent, 5217.873252, 5e-7);
+      EXPECT_EQ(it.Security.Cash, 425);
+
+      const PageInputs before = e.SnapshotInputs();
+      const test::Figures figures = test::Take(e);
+      for (int i = 1; i <= 4; ++i) SetSet(e, i, 0, 0, 0);
+      SetSet(e, 2, 36, .004681, 10000);
+      SetSet(e, 3, 48, .004681, 8063);
+      e.TableMarginStart = 2317.45;
+      e.TableMarginEnd = 2317.45 + 500;
+      FillPaymentTableSheet(e, sheet, false);
+      EXPECT_DOUBLE_EQ(sheet.NumberRC(1, 5), 424.53);
+      EXPECT_DOUBLE_EQ(sheet.NumberRC(1, 2), kCapCost);
+      EXPECT_EQ(e.SnapshotInputs(), before);
+      EXPECT_EQ(test::Differences(figures, test::Take(e)), "") << "every figure, bit for bit";
+    }
+  }
 }
 
 TEST_F(PaymentTableTest, SetsNotInUseAreLeftEmptyHeadingsIncluded) {

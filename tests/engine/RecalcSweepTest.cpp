@@ -6,98 +6,19 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Runtime.h"
-#include "tests/engine/CommonPage.h"
+#include "tests/engine/RandomPages.h"
 
 namespace qv {
 namespace {
 
-// A small deterministic source of page values (the same pages on every platform).
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : gen_(seed) {}
-  // A value from lo to hi in steps of `step`.
-  double Range(double lo, double hi, double step) {
-    const auto steps = static_cast<uint32_t>(std::llround((hi - lo) / step));
-    return lo + step * static_cast<double>(gen_() % (steps + 1));
-  }
-  int Pick(int n) { return static_cast<int>(gen_() % static_cast<uint32_t>(n)); }
-  bool Chance(int percent) { return Pick(100) < percent; }
-
- private:
-  std::mt19937 gen_;
-};
-
-constexpr StartUpItem PageItems::*kItems[] = {
-    &PageItems::Security,     &PageItems::Registration, &PageItems::Title,           &PageItems::SalesTax,
-    &PageItems::CapRedTax,    &PageItems::FirstPayment, &PageItems::Acquisition,     &PageItems::PrePaidMileFee,
-    &PageItems::LuxuryTax,    &PageItems::TradeEquity,  &PageItems::LeaseRebate,     &PageItems::DocumentFee,
-    &PageItems::RebateTax,    &PageItems::OtherFee,     &PageItems::STaxOnFeesTaxes, &PageItems::STaxSumPmt};
-
-// A random page on the common page's engine.
-void RandomPage(Engine& e, Dice& d) {
-  test::SetUpCommonPage(e);
-  PageRecord& p = e.page;
-  p.BaseInv = d.Range(12000, 60000, 0.5);
-  p.BaseMSRP = p.BaseInv * d.Range(1.04, 1.15, 0.001);
-  p.Dest = d.Range(0, 1500, 5);
-  p.Margin = d.Range(-500, 5000, 0.5);
-  p.LType = static_cast<int16_t>(d.Pick(4));
-  p.Factor = d.Range(0.0005, 0.004, 0.00001);
-  p.Factor2 = p.LType == 2 ? p.Factor * d.Range(0.3, 0.9, 0.01) : 0;
-  p.FordAPR = d.Range(0.005, 0.12, 0.0005);
-  p.FordAdminFactor = d.Chance(50) ? d.Range(0, 0.0004, 0.00001) : 0;
-  static const double kTerms[] = {12, 24, 36, 39, 42, 48, 60};
-  p.Months = kTerms[d.Pick(7)];
-  p.Residual = std::round((p.BaseMSRP + p.Dest) * d.Range(0.3, 0.65, 0.01));
-  p.CapRd = d.Chance(50) ? d.Range(0, 6000, 0.5) : 0;
-  p.InvestRate = d.Range(0, 0.08, 0.005);
-  p.LoanRate = d.Range(0, 0.1, 0.005);
-  p.DownPmt = d.Range(0, 5000, 100);
-
-  TaxSetting& t = e.tax;
-  t.TaxMethod = static_cast<float>(d.Pick(4));
-  t.LeaseTaxRate = static_cast<float>(d.Range(0, 10, 0.125));
-  t.DefaultCapCash = static_cast<int16_t>(d.Pick(2));
-  t.AlsoTaxCapRedCash = static_cast<int16_t>(d.Pick(2));
-  t.AlsoTaxRebateCash = static_cast<int16_t>(d.Pick(2));
-  t.LuxuryTaxCapCash = static_cast<int16_t>(d.Pick(2));
-  t.NoInterestOnLuxuryTax = static_cast<int16_t>(d.Pick(2));
-  t.LuxuryThreshold = d.Chance(50) ? 36000 : 30000;
-  t.MaxTax = d.Chance(40) ? static_cast<float>(d.Range(200, 2000, 1)) : 0;
-  t.BuyTaxRate = static_cast<float>(d.Range(0, 8, 0.25));
-  t.LocalTaxRate = static_cast<float>(d.Range(0, 2, 0.25));
-  t.MaxLocalTax = d.Chance(50) ? 150 : 0;
-
-  PageItems& it = e.items;
-  for (StartUpItem PageItems::*m : kItems) (it.*m).AlsoTax = static_cast<int16_t>(d.Chance(35) ? 1 : 0);
-  it.Security.AlsoTax = static_cast<int16_t>(d.Chance(50) ? 1 : 0);
-  // The first payment capitalised on half the pages; the deposit now and then capitalised.
-  if (d.Chance(50)) it.FirstPayment.Cap = 1;
-  if (d.Chance(15)) it.Security.Cap = 1;
-  // Fees typed by the user on either side.
-  auto fee = [&](StartUpItem& item, double hi) {
-    if (!d.Chance(50)) return;
-    const double v = d.Range(0, hi, 0.5);
-    (d.Chance(50) ? item.Cap : item.Cash) = v;
-  };
-  fee(it.Registration, 400);
-  fee(it.Title, 100);
-  fee(it.DocumentFee, 300);
-  fee(it.Acquisition, 700);
-  fee(it.OtherFee, 500);
-  fee(it.LeaseRebate, 1500);
-  // Taxes already placed on one side by an earlier calculation.
-  if (d.Chance(30)) it.STaxSumPmt.Cap = 1;
-  if (d.Chance(20)) it.STaxSumPmt.Cash = 1;
-  if (d.Chance(20)) it.CapRedTax.Cap = 1;
-  if (d.Chance(20)) it.STaxOnFeesTaxes.Cap = 1;
-}
+using test::Dice;
+using test::RandomPage;
+constexpr auto& kItems = test::kPageItems;
 
 struct Snapshot {
   std::vector<double> numbers;
@@ -201,7 +122,7 @@ std::string Disagreements(Engine& e) {
        r.LInitCost + (e.page.Months - 1) * r.PaymentWT + r.LLIIC + r.LLIPmt - (it.Security.Cap + it.Security.Cash) +
            it.TotalEOLFees,
        1e-6);
-  check(e.StartUpsLabel2[1] == Format(r.TotalStartUps.Cash + e.page.CapRd, "$#,###.00;; "), "label", 0, 0);
+  check(e.StartUpsLabel2[1] == Format(r.LCashReqd, "$#,###.00;; "), "label", 0, 0);
   for (int row = 2; row <= 16; ++row) {
     const StartUpItem* item = e.ItemOfRow(row);
     same("sheet cap", e.StartUpsSheet.NumberRC(row, 2), item->Cap, 0);

@@ -151,44 +151,64 @@ TEST_F(RecalcTest, HandSplitFirstPaymentIsLeftAlone) {
   EXPECT_FALSE(e.res.FirstPaymentUnsettled);
 }
 
-// A capitalised first payment that cannot settle: a negative payment neither side can take,
-// and terms where each step moves the payment further than the step (one month, a money
-// factor near 1). The recalculation ends, keeps the page's own capitalised part and pays
-// the rest of the payment in cash, so the first payment is still the payment.
-TEST_F(RecalcTest, UnsettledFirstPaymentEnds) {
+// A capitalised first payment that cannot settle: each step moves the payment further than
+// the step (a one-month term, a money factor near 1). The page gives the answer of one step
+// from its inputs, the same on every recalculation, and says so: the first payment takes the
+// payment P0 of the page without it, the page is calculated with it (payment P1), and the
+// rest of P1 is paid in cash; the deposit is the one of P0.
+TEST_F(RecalcTest, UnsettledFirstPaymentTakesOneStep) {
   struct Case {
     const char* what;
-    double margin, months, factor;
+    double months, factor;
+    double p0, p1;  // worked by hand below
+    double deposit;
   };
   const Case cases[] = {
-      {"negative payment", -30000, 36, 0.0025},
-      {"one-month term", 1000, 1, 0.0025},
-      {"money factor near 1", 1000, 36, 0.99},
+      // P0 = ((21500 + 12000) x 0.0025 + 9500 / 1) x 1.06 = 9583.75 x 1.06 = 10158.775;
+      // cap cost 21500 + 10158.78 = 31658.78;
+      // P1 = (43658.78 x 0.0025 + 19658.78) x 1.06 = 19767.92695 x 1.06 = 20954.0025667.
+      {"one-month term", 1, 0.0025, 10158.775, 20954.0025667, 10175},
+      // P0 = (33500 x 0.99 + 9500 / 36) x 1.06 = 33428.8888889 x 1.06 = 35434.6222222;
+      // cap cost 21500 + 35434.62 = 56934.62;
+      // P1 = (68934.62 x 0.99 + 44934.62 / 36) x 1.06 = 69493.4576889 x 1.06 = 73663.0651502.
+      {"money factor near 1", 36, 0.99, 35434.6222222, 73663.0651502, 35450},
   };
   for (const Case& c : cases) {
     SetUp();
     host.shown = 0;
-    e.page.Margin = c.margin;
     e.page.Months = c.months;
     e.page.Factor = c.factor;
     e.items.FirstPayment.Cap = 100;
     e.RecalcPage();
     EXPECT_TRUE(e.res.FirstPaymentUnsettled) << c.what;
-    EXPECT_EQ(e.items.FirstPayment.Cap, 100) << c.what;
-    EXPECT_NEAR(e.items.FirstPayment.Cash, e.res.PaymentWT - 100, 1e-9) << c.what;
-    EXPECT_TRUE(std::isfinite(e.res.PaymentWT)) << c.what;
+    EXPECT_TRUE(e.res.StartUpsUnsettled) << c.what;
+    EXPECT_NEAR(e.items.FirstPayment.Cap, c.p0, 5e-7) << c.what;
+    EXPECT_NEAR(e.res.PaymentWT, c.p1, 5e-7) << c.what;
+    EXPECT_DOUBLE_EQ(e.items.FirstPayment.Cash, e.res.PaymentWT - e.items.FirstPayment.Cap) << c.what;
+    EXPECT_EQ(e.items.Security.Cash, c.deposit) << c.what;
     EXPECT_EQ(host.shown, 1) << c.what;
     const std::vector<double> first = Results(e);
     e.RecalcPage();
     EXPECT_EQ(Results(e), first) << c.what << ": a second recalculation changes nothing";
+    EXPECT_TRUE(e.res.FirstPaymentUnsettled && e.res.StartUpsUnsettled) << c.what;
   }
-  // The one-month page worked by hand: cap cost 21500 + 100, payment (33600 x 0.0025 + 9600) x 1.06.
-  SetUp();
-  e.page.Months = 1;
+}
+
+// A payment below 0 leaves nothing to capitalise: the first payment is paid in cash, on
+// every recalculation.
+TEST_F(RecalcTest, NegativePaymentIsPaidInCash) {
+  e.page.Margin = -30000;
   e.items.FirstPayment.Cap = 100;
   e.RecalcPage();
-  EXPECT_NEAR(e.res.PaymentWT, 10265.04, 1e-9);
-  EXPECT_NEAR(e.items.FirstPayment.Cash, 10165.04, 1e-9);
+  // Cap cost 20500 - 30000 = -9500: (2500 x 0.0025 - 21500 / 36) x 1.06 = -626.430556.
+  EXPECT_NEAR(e.res.PaymentWT, -626.430556, 5e-7);
+  EXPECT_EQ(e.items.FirstPayment.Cap, 0);
+  EXPECT_DOUBLE_EQ(e.items.FirstPayment.Cash, e.res.PaymentWT);
+  EXPECT_FALSE(e.res.FirstPaymentUnsettled);
+  EXPECT_FALSE(e.res.StartUpsUnsettled);
+  const std::vector<double> first = Results(e);
+  e.RecalcPage();
+  EXPECT_EQ(Results(e), first);
 }
 
 // Pages where one pass of the page calculation leaves a start-up tax one pass behind.

@@ -59,9 +59,14 @@ TEST(Rounding, RoundNumGivesExactlyTheFormulaResult) {
   EXPECT_EQ(compared, 51 * 4000);
 }
 
-TEST(Rounding, SecurityDepositIsThePaymentRoundedUpToTwentyFive) {
+// The deposit is worked from the payment the customer pays, in cents: 450.0016 is $450.00 a
+// month and takes a $450 deposit; 450.005 is $450.01 and takes $475.
+TEST(Rounding, SecurityDepositIsThePaymentInCentsRoundedUpToTwentyFive) {
   Engine e;
-  const std::pair<double, double> cases[] = {{300, 300}, {301, 325}, {0, 0}, {-30, -25}, {368.497222, 375}, {24.99, 25}};
+  const std::pair<double, double> cases[] = {
+      {300, 300},       {301, 325},          {0, 0},       {-30, -25},     {368.497222, 375}, {24.99, 25},
+      {450.0016, 450},  {450.004999, 450},   {450.005, 475}, {449.994, 450}, {400.0049, 400},   {-25.004, -25},
+      {0.004, 0}};
   for (auto [payment, deposit] : cases) {
     e.res.PaymentWT = payment;
     EXPECT_DOUBLE_EQ(e.RoundSecurityDeposit(), deposit) << payment;

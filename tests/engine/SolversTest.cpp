@@ -10,6 +10,7 @@
 
 #include "engine/Solvers.h"
 #include "tests/engine/CommonPage.h"
+#include "tests/engine/PageFigures.h"
 
 namespace qv {
 
@@ -422,7 +423,9 @@ TEST_F(SolversTest, QuietTrialsGiveTheSameResultsAsDisplayedOnes) {
 
 TEST_F(SolversTest, EverySearchPutsBackEveryInputAndSplitOfABusyPage) {
   // A page whose trials move start-up splits: capitalised first payment, luxury tax split
-  // by the calculation, a cash cap reduction with its tax, a capitalised adjustment.
+  // by the calculation, a cash cap reduction with its tax, a capitalised adjustment, and
+  // the tax on the payments less the rent, capitalised, which settles with the payment.
+  e.tax.TaxMethod = 3;
   e.page.BaseInv = 35000;
   e.page.Margin = 1500;
   e.page.CapRd = 1000;
@@ -431,7 +434,9 @@ TEST_F(SolversTest, EverySearchPutsBackEveryInputAndSplitOfABusyPage) {
   e.items.TotalAdjust.Cap = 200;
   Recalc();
   ASSERT_GT(e.items.LuxuryTax.Cap, 0);
+  ASSERT_GT(e.items.STaxSumPmt.Cap, 0);
   const PageInputs before = e.SnapshotInputs();
+  const test::Figures figures = test::Take(e);
   const double capCost = e.res.CapCost;
   const double n = 36, F = 0.0025, R = 12000;
   const std::vector<std::pair<std::string, std::function<SolveResult(PaymentSolver&)>>> searches = {
@@ -447,8 +452,69 @@ TEST_F(SolversTest, EverySearchPutsBackEveryInputAndSplitOfABusyPage) {
       const SolveResult r = search(s);
       EXPECT_TRUE(std::isfinite(r.value)) << name;
       EXPECT_TRUE(e.SnapshotInputs() == before) << name << " " << desired;
-      e.RestoreInputs(before);
+      // Cancel: the window recalculates the page, which shows exactly its own figures.
       Recalc();
+      EXPECT_EQ(test::Differences(figures, test::Take(e)), "") << name << " " << desired;
+      e.RestoreInputs(before);
+    }
+  }
+}
+
+// A solved payment lands within half a cent of the desired one, here a little above it
+// (450.0016): the customer pays $450.00, and the deposit, the payment rounded up to the
+// next $25, is $450, whichever input the payment was solved by. Invoice 30,000, MSRP 33,000,
+// destination 800, margin 1,500, 36 months, factor .0025, residual 18,000, cash cap
+// reduction 2,000 (its 6 % tax, 120.00, paid in cash). Cash at signing with a $450.00
+// payment: 2,000 + 450.00 + 450 + 120.00 = 3,020.00; with $400.00: 2,920.00.
+TEST_F(SolversTest, AnAppliedSolveTakesTheDepositOfThePaymentInCents) {
+  struct Lever {
+    const char* name;
+    std::function<SolveResult(PaymentSolver&, Engine&)> solve;
+    std::function<void(Engine&, double)> apply;  // as the window's OK stores the result
+  };
+  auto base = [](Engine& e) { return std::array<double, 4>{e.page.Months, e.page.Factor, e.page.Residual, e.res.CapCost}; };
+  const Lever levers[] = {
+      {"margin", [&](PaymentSolver& s, Engine& e) { auto b = base(e); return s.SolveMargin(b[0], b[1], b[2]); },
+       [](Engine& e, double v) { e.page.Margin = Engine::RoundNum(v, 2); }},
+      {"cap reduction",
+       [&](PaymentSolver& s, Engine& e) {
+         auto b = base(e);
+         return s.AdjustCapReduction(s.SolveMargin(b[0], b[1], b[2]).value);
+       },
+       [](Engine& e, double v) { e.page.CapRd = v; }},
+      {"factor", [&](PaymentSolver& s, Engine& e) { auto b = base(e); return s.SolveFactor(b[0], b[3], b[2]); },
+       [](Engine& e, double v) { e.page.Factor = v; }},
+      {"residual", [&](PaymentSolver& s, Engine& e) { auto b = base(e); return s.SolveResidual(b[0], b[1], b[3]); },
+       [](Engine& e, double v) { e.page.Residual = Engine::RoundNum(v, 2); }},
+      {"Ford APR", [&](PaymentSolver& s, Engine& e) { auto b = base(e); return s.NFordAPR(b[0], b[3], b[2]); },
+       [](Engine& e, double v) { e.page.FordAPR = v; }},
+  };
+  for (const Lever& lever : levers) {
+    for (const double desired : {450.0, 400.0}) {
+      SCOPED_TRACE(std::string(lever.name) + " " + std::to_string(desired));
+      SetUp();
+      e.page.BaseInv = 30000;
+      e.page.BaseMSRP = 33000;
+      e.page.Dest = 800;
+      e.page.Margin = 1500;
+      e.page.Residual = 18000;
+      e.page.CapRd = 2000;
+      if (std::string(lever.name) == "Ford APR") {
+        e.page.LType = 3;
+        e.page.FordAPR = 0.06;
+      }
+      Recalc();
+      PaymentSolver s(e, desired, 1);
+      const SolveResult r = lever.solve(s, e);
+      ASSERT_TRUE(r.Solved());
+      lever.apply(e, r.value);
+      Recalc();
+      EXPECT_EQ(Engine::RoundNum(e.res.PaymentWT, 2), desired);
+      EXPECT_EQ(e.items.Security.Cash, desired);
+      EXPECT_EQ(e.items.Security.Amount, desired);
+      // The cap reduction and its tax (2,000 and 120.00 but for the cap reduction solve).
+      const double capRd = Engine::RoundNum(e.page.CapRd, 2), capRdTax = Engine::RoundNum(e.page.CapRd * 0.06, 2);
+      EXPECT_DOUBLE_EQ(e.res.LCashReqd, capRd + desired + desired + capRdTax);
     }
   }
 }
