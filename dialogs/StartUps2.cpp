@@ -340,6 +340,10 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
 
 void StartUps2::StartUpsSheet_DblClick(int row, int col) {
   if (col != 2 && col != 3) return;
+  // A move changes the cap cost, and so the payment and what the calculation writes into
+  // the page: it is an entry like a typed amount, refused when the page would then hold a
+  // value no deal can have.
+  FiniteEntry entry(eng);
   if (StartUpItem* it = eng.ItemOfRow(row)) {
     const PageItems before = eng.items;
     const grid::Sheet& s = eng.StartUpsSheet;
@@ -355,12 +359,18 @@ void StartUps2::StartUpsSheet_DblClick(int row, int col) {
     KeepStoredForm(eng.items, before);
   }
   CheckManualSplit(row - kFirstItemRow);
+  if (!entry.Accept()) {
+    refresh();
+    return;
+  }
   eng.RecalcPage();
   AfterChange();
 }
 
 void StartUps2::StartUpsSheet_RightDblClick(int row, int col) {
   if (col != 2 && col != 3) return;
+  // The item's computed amount back in its place is an entry too (see the double-click).
+  FiniteEntry entry(eng);
   if (StartUpItem* it = eng.ItemOfRow(row)) {
     const PageItems before = eng.items;
     // The calculation places the item's computed amount again. Its parts are cleared first:
@@ -376,6 +386,13 @@ void StartUps2::StartUpsSheet_RightDblClick(int row, int col) {
     if (row == kMilesRow) eng.CalcMileageFees();
     // The amounts worked out are held as the worksheet keeps them.
     KeepStoredForm(eng.items, before);
+  }
+  if (!entry.Accept()) {
+    // The mileage fee was stored with the page's items as it was worked out: the items as
+    // they are again take its place.
+    if (row == kMilesRow) eng.SavePageItems();
+    refresh();
+    return;
   }
   eng.RecalcPage();
   AfterChange();

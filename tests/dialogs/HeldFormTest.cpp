@@ -45,10 +45,11 @@ class HeldFormTest : public DealInputsTest {
 };
 
 // The steps: a page near the deal limit, the acquisition fee typed to four decimals.
-// 1234.5065 is kept by the file as 1234.507, which takes the payment past $99,999,975 and
-// the deposit to $100,000,000 (tests/engine/WorksheetReopenTest.cpp works the payment out):
-// refused. 1234.5064 is kept as 1234.506 and taken; the worksheet saved opens with the same
-// page and figures, and an "also tax" box of a $0 item is taken beside it.
+// 1234.5115 is kept by the file as 1234.512, which takes the payment in cents past
+// $99,999,975 and the deposit to $100,000,000 (tests/engine/WorksheetReopenTest.cpp works
+// the payment out): refused. 1234.5114 is kept as 1234.511 and taken; the worksheet saved
+// opens with the same page and figures, and an "also tax" box of a $0 item is taken beside
+// it.
 TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
   Type(kMonthsBox, "1");
   Type(kResidualBox, "0");
@@ -59,14 +60,14 @@ TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
 
   const PageInputs before = eng.SnapshotInputs();
   prompt.Answer(ui::Answer::OK);
-  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.5065");
+  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.5115");
   EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{"That value is too large for this deal."});
   EXPECT_TRUE(eng.SnapshotInputs() == before);
 
   prompt.ClearAsked();
-  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.5064");
+  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.5114");
   EXPECT_TRUE(prompt.Asked().empty());
-  EXPECT_EQ(eng.items.Acquisition.Cap, 1234.506);
+  EXPECT_EQ(eng.items.Acquisition.Cap, 1234.511);
   EXPECT_EQ(w.StartUpsSheet->displayText(kAcquisitionRow, 2).toStdString(), "1,234.51");
   EXPECT_EQ(eng.items.Security.Cash, 99999975);
 
@@ -84,6 +85,39 @@ TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
   EXPECT_EQ(eng.WorksheetFileName, folder + "limit.QVX");
   EXPECT_TRUE(Held(eng.SnapshotInputs()) == Held(shown.inputs)) << Difference(eng.SnapshotInputs(), shown.inputs);
   EXPECT_EQ(FigureBits(eng.res), FigureBits(shown.results));
+}
+
+// A double-click that moves an amount into the capitalised column changes the payment like
+// a typed amount does, and is refused the same way when the page would then hold a value no
+// deal can have: on the page of the steps with the fee at 1234.511 (a payment of
+// 99,999,975.004328, a deposit of $99,999,975), $1 more capitalised adds 1.06 x 1.00251 to
+// the payment.
+TEST_F(HeldFormTest, AMoveIntoTheCapitalisedColumnIsAnEntryToo) {
+  Type(kMonthsBox, "1");
+  Type(kResidualBox, "0");
+  Type(kFactorBox, ".00251");
+  Type(kInvoiceBox, "88,788,743.45");
+  StartUps2& w = OpenStartUps();
+  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.511");
+  TypeInCell(w.StartUpsSheet, kOtherRow, 3, "1");
+  ASSERT_TRUE(prompt.Asked().empty()) << prompt.Asked()[0].text;
+  ASSERT_EQ(eng.items.Security.Cash, 99999975);
+  const PageInputs before = eng.SnapshotInputs();
+  eng.WorksheetModified = 0;
+
+  prompt.Answer(ui::Answer::OK);
+  w.StartUpsSheet_DblClick(kOtherRow, 2);
+  EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{"That value is too large for this deal."});
+  EXPECT_TRUE(eng.SnapshotInputs() == before);
+  EXPECT_EQ(eng.items.OtherFee.Cash, 1);
+  EXPECT_EQ(eng.WorksheetModified, 0);
+  EXPECT_EQ(w.StartUpsSheet->displayText(kOtherRow, 3).toStdString(), "1.00");
+
+  // Back in cash is taken.
+  prompt.ClearAsked();
+  w.StartUpsSheet_DblClick(kOtherRow, 3);
+  EXPECT_TRUE(prompt.Asked().empty());
+  EXPECT_EQ(eng.items.OtherFee.Cash, 1);
 }
 
 // Every window that takes such an amount holds it as the file keeps it: three decimals for
