@@ -1,7 +1,8 @@
 // The worksheet file and the page load that follows it: the bytes are a worksheet file;
 // one the open sequence takes (five worksheet sheets, no more pages than a worksheet
 // holds, only values a deal can have) is opened as the program opens it, its first pages
-// are shown and recalculated, and it is saved by the program's writer.
+// are shown and recalculated (with a tax setting that capitalises taxes), and it is saved by
+// the program's writer.
 // Properties: the workbook written reads back the same; the writer takes every worksheet
 // that opened; and what it wrote opens again with the same pages: each page shown holds
 // the same values and gives the same figures, bit for bit.
@@ -14,6 +15,7 @@
 #include "engine/PageStore.h"
 #include "engine/QuietHost.h"
 #include "engine/Runtime.h"
+#include "sample/SampleDeal.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace qv;
@@ -53,6 +55,16 @@ Shown ShownPage(const Engine& e) {
   return s;
 }
 
+// The tax setting the worksheet is opened with: the shipped "Home" setting (a lease tax, a
+// luxury tax capitalised and repaid without rent), with the tax method and the side of the
+// taxes on the payments chosen by the size of the input, so that every method and both
+// sides are tried.
+void TaxSettingFor(Engine& e, size_t size) {
+  sample::SetHomeTaxSetting(e);
+  e.tax.TaxMethod = static_cast<float>(size % 4);
+  e.tax.DefaultCapCash = static_cast<int16_t>(size / 4 % 2);
+}
+
 // Opens `path` as the program opens a worksheet and shows its first pages.
 bool OpenAndShow(Engine& e, const std::string& path, std::vector<Shown>& shown, std::string& why) {
   if (!ReadWorksheet(e, path, why)) return false;
@@ -85,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program's open sequence, its first pages shown, its save.
   folder.Write("in.QVX", fuzz::Bytes(data, size));
   Engine eng;
+  TaxSettingFor(eng, size);
   QuietHost host(eng);
   eng.host = &host;
   std::vector<Shown> shown;
@@ -94,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What the writer wrote opens again, with the same pages.
   Engine again;
+  TaxSettingFor(again, size);
   QuietHost hostAgain(again);
   again.host = &hostAgain;
   std::vector<Shown> reopened;
