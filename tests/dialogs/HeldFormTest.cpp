@@ -45,11 +45,12 @@ class HeldFormTest : public DealInputsTest {
 };
 
 // The steps: a page near the deal limit, the acquisition fee typed to four decimals.
-// 1234.5115 is kept by the file as 1234.512, which takes the payment in cents past
-// $99,999,975 and the deposit to $100,000,000 (tests/engine/WorksheetReopenTest.cpp works
-// the payment out): refused. 1234.5114 is kept as 1234.511 and taken; the worksheet saved
-// opens with the same page and figures, and an "also tax" box of a $0 item is taken beside
-// it.
+// 1234.5065 is taken as the file keeps it, 1234.507: the payment is 99,999,975.000078,
+// 99,999,975.00 in cents, a deposit of $99,999,975 (tests/engine/WorksheetReopenTest.cpp
+// works the payment out). 1234.5115 is kept as 1234.512, which takes the payment in cents
+// past $99,999,975 and the deposit to $100,000,000: refused, the page as it was. The
+// worksheet saved opens with the same page and figures, and an "also tax" box of a $0 item
+// is taken beside it.
 TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
   Type(kMonthsBox, "1");
   Type(kResidualBox, "0");
@@ -58,19 +59,21 @@ TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
   ASSERT_TRUE(prompt.Asked().empty()) << prompt.Asked()[0].text;
   StartUps2& w = OpenStartUps();
 
+  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.5065");
+  EXPECT_TRUE(prompt.Asked().empty());
+  EXPECT_EQ(eng.items.Acquisition.Cap, 1234.507);
+  EXPECT_EQ(w.StartUpsSheet->displayText(kAcquisitionRow, 2).toStdString(), "1,234.51");
+  EXPECT_NEAR(eng.res.PaymentWT, 99999975.000078, 5e-6);
+  EXPECT_EQ(eng.items.Security.Cash, 99999975);
+
   const PageInputs before = eng.SnapshotInputs();
   prompt.Answer(ui::Answer::OK);
   TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.5115");
   EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{"That value is too large for this deal."});
   EXPECT_TRUE(eng.SnapshotInputs() == before);
+  EXPECT_EQ(eng.items.Acquisition.Cap, 1234.507);
 
   prompt.ClearAsked();
-  TypeInCell(w.StartUpsSheet, kAcquisitionRow, 2, "1234.5114");
-  EXPECT_TRUE(prompt.Asked().empty());
-  EXPECT_EQ(eng.items.Acquisition.Cap, 1234.511);
-  EXPECT_EQ(w.StartUpsSheet->displayText(kAcquisitionRow, 2).toStdString(), "1,234.51");
-  EXPECT_EQ(eng.items.Security.Cash, 99999975);
-
   w.StartUpsSheet->toggleObj(kTitleBox);
   EXPECT_TRUE(prompt.Asked().empty()) << "the change of the tax setting is taken";
   EXPECT_EQ(eng.items.Title.AlsoTax, 1);
