@@ -194,6 +194,66 @@ TEST_F(RecalcTest, UnsettledFirstPaymentTakesOneStep) {
   }
 }
 
+// A capitalised tax that grows as fast as what it taxes has no settled amount: the page gives
+// one defined answer, the same typed and read back from its file, and says so.
+TEST_F(RecalcTest, ATaxThatGrowsAsFastAsWhatItTaxesGivesOneAnswerAndSaysSo) {
+  // Method 2 at 100 %, the tax capitalised: S x r / (100 - r) has no finite amount, so the
+  // tax is the tax on the payments without itself, S x 100 %. Invoice 439428.40, 48 months,
+  // no luxury tax, the deposit capitalised (and not taxed, so not in the amount taxed):
+  //   amount taxed 440928.40; its payment (452928.40 x .0025 + 428928.40 / 48)
+  //   = 1132.321 + 8936.008333 = 10068.329333, 10068.33 in cents; S = 10068.33 x 48 =
+  //   483279.84 = the tax.
+  //   Cap cost C = 440928.40 + 483279.84 + the deposit D; payment (C + 12000) x .0025 +
+  //   (C - 12000) / 48 = 936208.24 x .0025 + 912208.24 / 48 + D x (.0025 + 1 / 48)
+  //   = 2340.5206 + 19004.338333 + D x .0233333; with D = 21875: 21344.858933 + 510.416667
+  //   = 21855.275600, which takes the deposit 21875 again.
+  e.tax.TaxMethod = 2;
+  e.tax.LeaseTaxRate = 100;
+  e.tax.LuxuryTaxRate = 0;
+  e.page.BaseInv = 439428.40;
+  e.page.Months = 48;
+  e.items.Security.Cap = 1;
+  e.RecalcPage();
+  EXPECT_TRUE(e.res.StartUpsUnsettled);
+  EXPECT_NEAR(e.items.STaxSumPmt.Cap, 483279.84, 1e-6);
+  EXPECT_EQ(e.items.Security.Cap, 21875);
+  EXPECT_NEAR(e.res.CapCost, 440928.40 + 483279.84 + 21875, 1e-6);
+  EXPECT_NEAR(e.res.PaymentWT, 21855.2756, 5e-7);
+  const std::vector<double> typed = Results(e);
+
+  // Saved and read back (another page's items in memory between): the same figures.
+  e.CurrentPage = 1;
+  e.StorePage();
+  e.items.STaxSumPmt.Cap = 99999997.71;
+  e.items.Security.Cap = 475;
+  e.res.TotalRent = 1e6;
+  e.LoadPage();
+  EXPECT_EQ(Results(e), typed);
+  EXPECT_TRUE(e.res.StartUpsUnsettled);
+
+  // At a maximum lease tax the tax is bounded: no flag.
+  e.tax.MaxTax = 5000;
+  e.RecalcPage();
+  EXPECT_FALSE(e.res.StartUpsUnsettled);
+  EXPECT_NEAR(e.items.STaxSumPmt.Cap, 5000, 1e-9);
+}
+
+// Method 3 at 100 %: each pass raises the tax by about what the pass before raised it (the
+// tax on the payments less the rent grows one for one with itself). The passes stop, the page
+// gives the answer of one step from its inputs and says so, the same every time.
+TEST_F(RecalcTest, ATaxOnPaymentsLessRentAtAHundredPercentSaysSo) {
+  e.tax.TaxMethod = 3;
+  e.tax.LeaseTaxRate = 100;
+  e.items.FirstPayment.Cap = 1;
+  e.RecalcPage();
+  EXPECT_TRUE(e.res.StartUpsUnsettled);
+  const std::vector<double> first = Results(e);
+  for (int n = 0; n < 3; ++n) {
+    e.RecalcPage();
+    EXPECT_EQ(Results(e), first);
+  }
+}
+
 // A payment below 0 leaves nothing to capitalise: the first payment is paid in cash, on
 // every recalculation.
 TEST_F(RecalcTest, NegativePaymentIsPaidInCash) {
