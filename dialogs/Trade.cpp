@@ -120,8 +120,10 @@ void Trade::Text1_LostFocus(int Index) {
   }
   FiniteEntry entry(eng);
   double& field = Index == 0 ? eng.items.TradeAllowance : eng.items.TradePayoff;
-  if (field != v) eng.WorksheetModified = -1;
-  field = v;
+  // Taken as the worksheet keeps it, to three decimals, and the equity worked out from that.
+  const double kept = KeptValue(v, StoredForm::ThreeDecimals);
+  if (field != kept) eng.WorksheetModified = -1;
+  field = kept;
   UpdateTradeEquity();
   // A refused amount: the boxes show the page's amounts again.
   if (!entry.Accept({v})) UpdateTradeEquity();

@@ -14,7 +14,7 @@ namespace {
 constexpr int kFirstPaymentRow = 2, kTitleRow = 5, kAcquisitionRow = 12, kOtherRow = 15;
 constexpr int kTitleBox = 3;
 // Deal fields of the main window.
-constexpr int kInvoiceBox = 0, kMonthsBox = 6, kResidualBox = 7, kFactorBox = 9;
+constexpr int kInvoiceBox = 0, kMonthsBox = 6, kResidualBox = 7, kFactorBox = 9, kTradeInBox = 21;
 
 class HeldFormTest : public DealInputsTest {
  protected:
@@ -158,6 +158,10 @@ TEST_F(HeldFormTest, EveryWindowTakesAmountsAsTheWorksheetKeepsThem) {
   // 8000.123 - 2500.988 = 5499.135; the double difference is 5499.134999999999..., the
   // cell keeps 5499.135.
   EXPECT_EQ(eng.items.TradeEquity.Cap, 5499.135);
+  // The main window's trade-in box the same way: 9000.123 - 2500.988 = 6499.135.
+  Type(kTradeInBox, "9,000.12345");
+  EXPECT_EQ(eng.items.TradeAllowance, 9000.123);
+  EXPECT_EQ(eng.items.TradeEquity.Cap, 6499.135);
 
   prompt.Modal([this](ui::ModalWindow& m) {
     auto& a = dynamic_cast<Adjust&>(m);
