@@ -44,14 +44,14 @@ class HeldFormTest : public DealInputsTest {
   }
 };
 
-// The steps: a page near the deal limit, the acquisition fee typed to four decimals.
+// A page near the deal limit, the acquisition fee typed to four decimals.
 // 1234.5065 is taken as the file keeps it, 1234.507: the payment is 99,999,975.000078,
 // 99,999,975.00 in cents, a deposit of $99,999,975 (tests/engine/WorksheetReopenTest.cpp
 // works the payment out). 1234.5115 is kept as 1234.512, which takes the payment in cents
 // past $99,999,975 and the deposit to $100,000,000: refused, the page as it was. The
 // worksheet saved opens with the same page and figures, and an "also tax" box of a $0 item
 // is taken beside it.
-TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
+TEST_F(HeldFormTest, APageNearTheLimitSavesIntoAWorksheetThatOpens) {
   Type(kMonthsBox, "1");
   Type(kResidualBox, "0");
   Type(kFactorBox, ".00251");
@@ -92,7 +92,7 @@ TEST_F(HeldFormTest, ThePageOfTheStepsSavesIntoAWorksheetThatOpens) {
 
 // A double-click that moves an amount into the capitalised column changes the payment like
 // a typed amount does, and is refused the same way when the page would then hold a value no
-// deal can have: on the page of the steps with the fee at 1234.511 (a payment of
+// deal can have: on the page near the limit with the fee at 1234.511 (a payment of
 // 99,999,975.004328, a deposit of $99,999,975), $1 more capitalised adds 1.06 x 1.00251 to
 // the payment.
 TEST_F(HeldFormTest, AMoveIntoTheCapitalisedColumnIsAnEntryToo) {
