@@ -28,8 +28,9 @@ namespace {
 constexpr int kRows = 10;
 constexpr const char* kTotalPattern = "$#,###.00;($#,###.00); ";
 
-// An amount typed into a cell, or kept in one, by the one rule of typed amounts.
-double Amount(const std::string& text) { return ParseAmountText(text); }
+// An amount typed into a cell, or kept in one, by the one rule of typed amounts, as the
+// worksheet keeps it (fifteen significant digits).
+double Amount(const std::string& text) { return KeptValue(ParseAmountText(text), StoredForm::FifteenDigits); }
 
 bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
@@ -120,6 +121,9 @@ void Adjust::TotalAdjust() {
     it.TotalAdjust.Cap += it.Adjustments[i].Cap;
     it.TotalAdjust.Cash += it.Adjustments[i].Cash;
   }
+  // The totals as the worksheet keeps them.
+  it.TotalAdjust.Cap = KeptValue(it.TotalAdjust.Cap, StoredForm::FifteenDigits);
+  it.TotalAdjust.Cash = KeptValue(it.TotalAdjust.Cash, StoredForm::FifteenDigits);
 }
 
 void Adjust::ShowTotals() {
@@ -162,6 +166,8 @@ void Adjust::AdjustmentSheet_EndEdit(QString* text, bool* cancel) {
       *cancel = true;
       return;
     }
+    // Taken as the worksheet keeps it.
+    v = KeptValue(v, StoredForm::FifteenDigits);
     (c == 2 ? a.Cap : a.Cash) = v;
     // The cell keeps the number the record got, so reading the grid back gives it again.
     *text = Blank(typed) ? QString() : Q(grid::NumberCellText(v));

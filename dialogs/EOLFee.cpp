@@ -30,8 +30,18 @@ constexpr int kFixedRows = 3;
 const char* const kFixedDescriptions[kFixedRows] = {"Excess Milage Fee", "Disposition Fee", "Excessive Wear and Tear"};
 constexpr const char* kTotalPattern = "$#,###.00;($#,###.00); ";
 
-// The amount a cell of the grid holds, by the one rule of typed amounts.
-double CellAmount(const grid::Sheet& s, int row) { return ParseAmountText(s.TextRC(row, 2)); }
+// The amount a cell of the grid holds, by the one rule of typed amounts, as the worksheet
+// keeps it (fifteen significant digits).
+double CellAmount(const grid::Sheet& s, int row) {
+  return KeptValue(ParseAmountText(s.TextRC(row, 2)), StoredForm::FifteenDigits);
+}
+
+// The total of the ten fees, as the worksheet keeps it.
+double FeesTotal(const PageItems& it) {
+  double total = 0;
+  for (int i = 1; i <= kRows; ++i) total += it.EOLFees[i].Amount;
+  return KeptValue(total, StoredForm::FifteenDigits);
+}
 
 }  // namespace
 
@@ -122,9 +132,7 @@ void EOLFee::Form_Load() {
     else
       s.SetTextRC(i, 2, "");
   }
-  double total = 0;
-  for (int i = 1; i <= kRows; ++i) total += it.EOLFees[i].Amount;
-  eng.items.TotalEOLFees = total;
+  eng.items.TotalEOLFees = FeesTotal(it);
   ShowTotal();
   EOLSheet->refresh();
 }
@@ -146,7 +154,7 @@ void EOLFee::EOLSheet_EndEdit(QString* text, bool* cancel) {
   } else if (TrimRight(typed).find_first_not_of(' ') == std::string::npos) {
     s.SetTextRC(r, 2, "");
   } else {
-    s.SetNumberRC(r, 2, amount);
+    s.SetNumberRC(r, 2, KeptValue(amount, StoredForm::FifteenDigits));
   }
   EOLSheet_EndRecalc(&entry);
 }
@@ -155,12 +163,11 @@ void EOLFee::EOLSheet_EndRecalc(FiniteEntry* entry) {
   PageItems& it = eng.items;
   grid::Sheet& s = EOLSheetData;
   const auto before = it.EOLFees;
-  it.TotalEOLFees = 0;
   for (int i = 1; i <= kRows; ++i) {
     it.EOLFees[i].Desc = s.TextRC(i, 1);
     it.EOLFees[i].Amount = CellAmount(s, i);
-    it.TotalEOLFees += it.EOLFees[i].Amount;
   }
+  it.TotalEOLFees = FeesTotal(it);
   if (before != it.EOLFees) eng.WorksheetModified = -1;
   if (entry && !entry->Accept()) {
     // A refused amount: the cells show the page's amounts again.
@@ -198,8 +205,7 @@ void EOLFee::Command1_Click(int Index) {
       it.EOLFees[i].Amount = CellAmount(s, i);
     }
     // The total stored is the total of the amounts stored.
-    it.TotalEOLFees = 0;
-    for (int i = 1; i <= kRows; ++i) it.TotalEOLFees += it.EOLFees[i].Amount;
+    it.TotalEOLFees = FeesTotal(it);
     if (before != it.EOLFees) eng.WorksheetModified = -1;
     Finish();
     return;

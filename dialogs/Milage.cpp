@@ -11,6 +11,7 @@
 
 #include "dialogs/EOLFee.h"
 #include "engine/NumText.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
@@ -129,13 +130,15 @@ void Milage::UpdateMileageFee() {
   lblMilagefee->setText(Q(PadRight(Format(MileageFee, "$#,###.00;; "), 10)));
   if (mode_ == 0) {
     // The pre-paid fee follows at once: capitalised when it already is, else in cash.
+    // The item holds the fee as the worksheet keeps it, to three decimals.
     StartUpItem& fee = eng.items.PrePaidMileFee;
     fee.Amount = MileageFee;
+    const double kept = KeptValue(MileageFee, StoredForm::ThreeDecimals);
     if (fee.Cap != 0) {
-      fee.Cap = MileageFee;
+      fee.Cap = kept;
       fee.Cash = 0;
     } else {
-      fee.Cash = MileageFee;
+      fee.Cash = kept;
       fee.Cap = 0;
     }
   }
@@ -233,16 +236,19 @@ void Milage::Form_Unload() {
   p.EOLCentsperMile = CentsPerMile;
   p.EOLActualMiles = ToInt32(ActualMiles);
   owner.Shared().MileageEOLMode = 0;
-  // Row 1 of the end-of-lease fees is the excess mileage fee.
+  // Row 1 of the end-of-lease fees is the excess mileage fee, held as the worksheet keeps
+  // it (fifteen significant digits), as is the total.
+  const double fee = KeptValue(MileageFee, StoredForm::FifteenDigits);
   if (EOLFee* fees = owner.Windows().IfLoaded<EOLFee>()) {
     fees->EOLSheetData.SetActiveCell(1, 2);
-    fees->EOLSheetData.SetNumberRC(1, 2, MileageFee);
+    fees->EOLSheetData.SetNumberRC(1, 2, fee);
   }
   PageItems& it = eng.items;
-  if (it.EOLFees[1].Amount != MileageFee) eng.WorksheetModified = -1;
-  it.EOLFees[1].Amount = MileageFee;
+  if (it.EOLFees[1].Amount != fee) eng.WorksheetModified = -1;
+  it.EOLFees[1].Amount = fee;
   it.TotalEOLFees = 0;
   for (int n = 1; n <= 10; ++n) it.TotalEOLFees += it.EOLFees[n].Amount;
+  it.TotalEOLFees = KeptValue(it.TotalEOLFees, StoredForm::FifteenDigits);
   if (EOLFee* fees = owner.Windows().IfLoaded<EOLFee>()) {
     fees->ShowTotal();
     fees->EOLSheet->refresh();

@@ -19,6 +19,7 @@
 #include "dialogs/Milage.h"
 #include "dialogs/Trade.h"
 #include "engine/NumText.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
@@ -302,6 +303,7 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
   double value = 0;
   if (!ReadEntryAmount(S(*text), value)) return;
   FiniteEntry entry(eng);
+  const PageItems before = eng.items;
   if (StartUpItem* it = eng.ItemOfRow(row)) {
     if (col == 2)
       it->Cap = value;
@@ -315,6 +317,14 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
       else
         it->Cap = total - value;
     }
+  }
+  // The item holds its amounts as the worksheet keeps them, to three decimals, both of them:
+  // split by hand, the part the calculation worked out stays as it is now. The split is
+  // judged on those.
+  KeepStoredForm(eng.items, before);
+  if (StartUpItem* it = eng.ItemOfRow(row)) {
+    it->Cap = KeptValue(it->Cap, StoredForm::ThreeDecimals);
+    it->Cash = KeptValue(it->Cash, StoredForm::ThreeDecimals);
   }
   CheckManualSplit(row - kFirstItemRow);
   if (!entry.Accept({value})) {
@@ -330,7 +340,12 @@ void StartUps2::StartUpsSheet_EndEdit(int row, int col, QString* text, bool* can
 
 void StartUps2::StartUpsSheet_DblClick(int row, int col) {
   if (col != 2 && col != 3) return;
+  // A move changes the cap cost, and so the payment and what the calculation writes into
+  // the page: it is an entry like a typed amount, refused when the page would then hold a
+  // value no deal can have.
+  FiniteEntry entry(eng);
   if (StartUpItem* it = eng.ItemOfRow(row)) {
+    const PageItems before = eng.items;
     const grid::Sheet& s = eng.StartUpsSheet;
     const double total = s.NumberRC(row, 3) + s.NumberRC(row, 2);
     if (col == 2) {
@@ -340,15 +355,24 @@ void StartUps2::StartUpsSheet_DblClick(int row, int col) {
       it->Cash = total;
       it->Cap = 0;
     }
+    // The sum of two amounts of three decimals need not be one.
+    KeepStoredForm(eng.items, before);
   }
   CheckManualSplit(row - kFirstItemRow);
+  if (!entry.Accept()) {
+    refresh();
+    return;
+  }
   eng.RecalcPage();
   AfterChange();
 }
 
 void StartUps2::StartUpsSheet_RightDblClick(int row, int col) {
   if (col != 2 && col != 3) return;
+  // The item's computed amount back in its place is an entry too (see the double-click).
+  FiniteEntry entry(eng);
   if (StartUpItem* it = eng.ItemOfRow(row)) {
+    const PageItems before = eng.items;
     // The calculation places the item's computed amount again. Its parts are cleared first:
     // the calculation keeps an item that has both parts, so a hand split would stay beside
     // the computed amount; cleared, the amount goes to the side the tax setting chooses for
@@ -360,6 +384,15 @@ void StartUps2::StartUpsSheet_RightDblClick(int row, int col) {
     }
     if (row == kTradeRow) eng.CalcTradeEquity();
     if (row == kMilesRow) eng.CalcMileageFees();
+    // The amounts worked out are held as the worksheet keeps them.
+    KeepStoredForm(eng.items, before);
+  }
+  if (!entry.Accept()) {
+    // The mileage fee was stored with the page's items as it was worked out: the items as
+    // they are again take its place.
+    if (row == kMilesRow) eng.SavePageItems();
+    refresh();
+    return;
   }
   eng.RecalcPage();
   AfterChange();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "engine/NumText.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 #include "owner/FiniteEntry.h"
 #include "owner/SharedState.h"
@@ -82,12 +83,15 @@ void Trade::UpdateTradeEquity() {
   const double e = it.TradeAllowance - it.TradePayoff;
   StartUpItem& te = it.TradeEquity;
   te.Amount = e;
+  // The item holds the equity as the worksheet keeps it, to three decimals: the difference
+  // of two such amounts need not be one.
+  const double kept = KeptValue(e, StoredForm::ThreeDecimals);
   // Once on the cash side the equity stays there; otherwise it is capitalised.
   if (te.Cash != 0) {
-    te.Cash = e;
+    te.Cash = kept;
     te.Cap = 0;
   } else {
-    te.Cap = e;
+    te.Cap = kept;
     te.Cash = 0;
   }
   lblTradeEquity->setText(Q(PadRight(Format(te.Cap + te.Cash, "$#,###.00;($#,###.00); "), 10)));
@@ -117,8 +121,10 @@ void Trade::Text1_LostFocus(int Index) {
   }
   FiniteEntry entry(eng);
   double& field = Index == 0 ? eng.items.TradeAllowance : eng.items.TradePayoff;
-  if (field != v) eng.WorksheetModified = -1;
-  field = v;
+  // Taken as the worksheet keeps it, to three decimals, and the equity worked out from that.
+  const double kept = KeptValue(v, StoredForm::ThreeDecimals);
+  if (field != kept) eng.WorksheetModified = -1;
+  field = kept;
   UpdateTradeEquity();
   // A refused amount: the boxes show the page's amounts again.
   if (!entry.Accept({v})) UpdateTradeEquity();

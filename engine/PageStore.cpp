@@ -2,7 +2,9 @@
 // and trade values in "StartUps", its adjustments in "Adjustments" and its end-of-lease fees
 // in "EOLFees", one row per page. Several values share a cell, joined by TABs.
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/NumText.h"
@@ -22,8 +24,16 @@ namespace {
 
 constexpr int kWorksht = 1, kStartUps = 3, kAdjustments = 4, kEOLFees = 5;
 
-// Amounts of the start-up cells: at most three decimals, a point always written.
-std::string ItemAmountText(double v) { return Format(v, "#.###"); }
+// Amounts of the start-up cells: at most three decimals, a point always written. An amount
+// that is not 0 but rounds to 0 in three decimals (below 0.0005 in size) is written with
+// the digits that give it back: which part of an item holds an amount is part of the page
+// (the calculation puts what it works out on that side), and a part written as 0 would send
+// it back to its default side when the file is read.
+std::string ItemAmountText(double v) {
+  std::string text = Format(v, "#.###");
+  if (v != 0 && std::isfinite(v) && TextValue(text) == 0) text = grid::NumberCellText(v);
+  return text;
+}
 
 // Amounts of the adjustment and fee cells: fifteen significant digits. (The fee total is
 // written in the plain form, which has the same digits.)
@@ -47,6 +57,161 @@ double StoredValue(double v, StoredForm form) {
 bool IsStoredDealValue(double v, StoredForm form) {
   if (!IsDealValue(v)) return false;
   return std::fabs(v) < kSafelyStored || IsDealValue(StoredValue(v, form));
+}
+
+namespace {
+
+// Keeps `v` in the form of its cell; with `before`, only when it differs from that value.
+void Keep(double& v, StoredForm form, const double* before) {
+  if (before == nullptr || std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(*before)) v = KeptValue(v, form);
+}
+
+// The start-up items, in the order of their columns in sheet "StartUps", with the names a
+// message gives them.
+struct NamedItem {
+  StartUpItem PageItems::*item;
+  const char* name;
+};
+constexpr NamedItem kNamedItems[] = {
+    {&PageItems::Security, "security deposit"},
+    {&PageItems::Registration, "registration fee"},
+    {&PageItems::Title, "title fee"},
+    {&PageItems::SalesTax, "sales tax item"},
+    {&PageItems::CapRedTax, "tax on cap reduction"},
+    {&PageItems::FirstPayment, "first payment"},
+    {&PageItems::Acquisition, "acquisition fee"},
+    {&PageItems::PrePaidMileFee, "pre-paid miles"},
+    {&PageItems::LuxuryTax, "luxury tax"},
+    {&PageItems::TradeEquity, "trade equity"},
+    {&PageItems::LeaseRebate, "factory-to-customer rebate"},
+    {&PageItems::DocumentFee, "document fee"},
+    {&PageItems::RebateTax, "tax on rebate"},
+    {&PageItems::OtherFee, "other fee"},
+    {&PageItems::STaxOnFeesTaxes, "tax on fees & taxes"},
+    {&PageItems::STaxSumPmt, "tax on payments or price"}};
+
+// Calls `f(name, value, form)` with every number of a page's inputs that a deal must be
+// able to hold, and the form its cell stores it in, as Engine::CheckDealInputs looks at
+// them; stops at the first for which it is false. (The items' amounts and taxes are worked
+// out by every calculation and never stored: they are looked at as they are.)
+template <class F>
+bool EveryNamedNumber(const PageInputs& in, F f) {
+  const PageRecord& p = in.page;
+  const std::pair<const char*, double> fields[] = {
+      {"base invoice", p.BaseInv},
+      {"base MSRP", p.BaseMSRP},
+      {"destination", p.Dest},
+      {"margin", p.Margin},
+      {"money factor", p.Factor},
+      {"second factor", p.Factor2},
+      {"months", p.Months},
+      {"residual", p.Residual},
+      {"cap reduction", p.CapRd},
+      {"cash months", p.CashMonths},
+      {"loan months", p.LoanMonths},
+      {"down payment", p.DownPmt},
+      {"end-of-loan value", p.EndLoan},
+      {"loan rate", p.LoanRate},
+      {"investment rate", p.InvestRate},
+      {"pre-paid cents per mile", p.PrePaidCentsPerMile},
+      {"end-of-lease cents per mile", p.EOLCentsperMile},
+      {"profit", p.Profit},
+      {"incentive", p.Incentive},
+      {"advertising", p.Advertising},
+      {"holdback", p.Holdback},
+      {"other margin", p.Other},
+      {"purchase rebate", p.PurchRebate},
+      {"purchase registration", p.PurchRegistration},
+      {"purchase title", p.PurchTitle},
+      {"purchase sales tax", p.PurchSales},
+      {"purchase use tax", p.PurchUseTax},
+      {"purchase property tax", p.PurchPropertyTax},
+      {"purchase luxury tax", p.PurchLuxuryTax},
+      {"purchase other", p.PurchOther},
+      {"balloon", p.Balloon},
+      {"APR", p.FordAPR},
+      {"admin factor", p.FordAdminFactor},
+      {"allowed miles", static_cast<double>(p.AllowedMiles)},
+      {"pre-paid actual miles", static_cast<double>(p.PrePaidActualMiles)},
+      {"end-of-lease actual miles", static_cast<double>(p.EOLActualMiles)}};
+  for (const auto& [name, v] : fields)
+    if (!f(std::string(name), v, StoredForm::Exact)) return false;
+  const PageItems& it = in.items;
+  for (const NamedItem& ni : kNamedItems) {
+    const StartUpItem& item = it.*(ni.item);
+    const std::string name = ni.name;
+    if (!f(name + ", capitalised part", item.Cap, StoredForm::ThreeDecimals) ||
+        !f(name + ", cash part", item.Cash, StoredForm::ThreeDecimals) ||
+        !f(name + ", amount", item.Amount, StoredForm::Exact) || !f(name + ", tax", item.Tax, StoredForm::Exact))
+      return false;
+  }
+  if (!f("trade payoff", it.TradePayoff, StoredForm::ThreeDecimals) ||
+      !f("trade allowance", it.TradeAllowance, StoredForm::ThreeDecimals))
+    return false;
+  if (!f("adjustments total, capitalised", it.TotalAdjust.Cap, StoredForm::FifteenDigits) ||
+      !f("adjustments total, cash", it.TotalAdjust.Cash, StoredForm::FifteenDigits) ||
+      !f("end-of-lease fees total", it.TotalEOLFees, StoredForm::FifteenDigits))
+    return false;
+  for (int n = 1; n <= 10; ++n) {
+    const std::string row = std::to_string(n);
+    if (!f("adjustment " + row + ", capitalised", it.Adjustments[n].Cap, StoredForm::FifteenDigits) ||
+        !f("adjustment " + row + ", cash", it.Adjustments[n].Cash, StoredForm::FifteenDigits) ||
+        !f("end-of-lease fee " + row, it.EOLFees[n].Amount, StoredForm::FifteenDigits))
+      return false;
+  }
+  return true;
+}
+
+// A value as a message shows it: as its cell would keep it, with thousands separators
+// (three decimals for the start-up cells); a value beyond any amount in its plain form.
+std::string ShownValue(double v, StoredForm form) {
+  const double kept = IsDealValue(v) || (std::isfinite(v) && std::fabs(v) < 1e15) ? StoredValue(v, form) : v;
+  if (!std::isfinite(kept)) return std::isnan(kept) ? "not a number" : (kept > 0 ? "infinite" : "minus infinite");
+  if (std::fabs(kept) >= 1e15) return GeneralNumber(kept);
+  return Format(kept, form == StoredForm::ThreeDecimals ? "#,##0.000" : "#,##0.00########");
+}
+
+}  // namespace
+
+double KeptValue(double v, StoredForm form) { return IsDealValue(v) ? StoredValue(v, form) : v; }
+
+namespace {
+
+// Keeps every lossy value of `items` in the form of its cell; with `before`, only the values
+// that differ from the same value there.
+void KeepForm(PageItems& items, const PageItems* before) {
+  const PageItems* b = before;
+  for (const NamedItem& ni : kNamedItems) {
+    StartUpItem& item = items.*(ni.item);
+    Keep(item.Cap, StoredForm::ThreeDecimals, b ? &(b->*(ni.item)).Cap : nullptr);
+    Keep(item.Cash, StoredForm::ThreeDecimals, b ? &(b->*(ni.item)).Cash : nullptr);
+  }
+  Keep(items.TradePayoff, StoredForm::ThreeDecimals, b ? &b->TradePayoff : nullptr);
+  Keep(items.TradeAllowance, StoredForm::ThreeDecimals, b ? &b->TradeAllowance : nullptr);
+  for (int n = 1; n <= 10; ++n) {
+    Keep(items.Adjustments[n].Cap, StoredForm::FifteenDigits, b ? &b->Adjustments[n].Cap : nullptr);
+    Keep(items.Adjustments[n].Cash, StoredForm::FifteenDigits, b ? &b->Adjustments[n].Cash : nullptr);
+    Keep(items.EOLFees[n].Amount, StoredForm::FifteenDigits, b ? &b->EOLFees[n].Amount : nullptr);
+  }
+  Keep(items.TotalAdjust.Cap, StoredForm::FifteenDigits, b ? &b->TotalAdjust.Cap : nullptr);
+  Keep(items.TotalAdjust.Cash, StoredForm::FifteenDigits, b ? &b->TotalAdjust.Cash : nullptr);
+  Keep(items.TotalEOLFees, StoredForm::FifteenDigits, b ? &b->TotalEOLFees : nullptr);
+}
+
+}  // namespace
+
+void KeepStoredForm(PageItems& items) { KeepForm(items, nullptr); }
+
+void KeepStoredForm(PageItems& items, const PageItems& before) { KeepForm(items, &before); }
+
+std::string ValueBeyondDeal(const PageInputs& in) {
+  std::string found;
+  EveryNamedNumber(in, [&found](const std::string& name, double v, StoredForm form) {
+    if (IsStoredDealValue(v, form)) return true;
+    found = name + ": " + ShownValue(v, form);
+    return false;
+  });
+  return found;
 }
 
 grid::ReadLimits WorksheetReadLimits() {
@@ -324,6 +489,9 @@ void Engine::LoadPageItems() {
     SplitEOLFeeCell(WKS.TextRC(r, k), a.Desc, b.Desc, a.Amount, b.Amount);
   }
   items.TotalEOLFees = ParseAmountText(WKS.TextRC(r, 6));
+  // A cell of a file written elsewhere may hold more digits than the program writes: the
+  // page holds what a save of it writes.
+  KeepStoredForm(items);
 
   WKS.SetSheet(kWorksht);
 }
@@ -405,10 +573,13 @@ bool HoldsDealValues(grid::Workbook& wb, std::string& why, const Engine* program
     switch (fault) {
       case Engine::InputFault::None:
         break;
-      case Engine::InputFault::TooLarge:
+      case Engine::InputFault::TooLarge: {
         why = "page " + std::to_string(n) + " holds an amount too large for a deal";
+        const std::string value = ValueBeyondDeal(scratch.SnapshotInputs());
+        if (!value.empty()) why += " (" + value + ")";
         fits = false;
         break;
+      }
       case Engine::InputFault::NegativeTerm:
         why = "page " + std::to_string(n) + " holds a negative number of months";
         fits = false;
@@ -426,6 +597,50 @@ bool WorksheetHoldsDealValues(Engine& program, std::string& why) {
   // The workbook is lent to the check and given back; the setting is read from `program`
   // before it is.
   return HoldsDealValues(program.WKS, why, &program);
+}
+
+// ---- the worksheet file ------------------------------------------------------------------
+
+bool ReadWorksheet(Engine& eng, const std::string& path, std::string& error) {
+  // Read into a workbook of its own: a file that cannot be read changes nothing.
+  grid::Workbook wb;
+  if (!wb.Read(path, error, WorksheetReadLimits())) return false;
+  std::string why;
+  if (!Engine::IsWorksheetWorkbook(wb, why)) {
+    error = "The file " + path + " is not a Quorvant worksheet: " + why + ".";
+    return false;
+  }
+  if (!FitsWorksheet(wb, why)) {
+    error = "The file " + path + " cannot be read: " + why + ".";
+    return false;
+  }
+  if (!HoldsDealValues(wb, why, &eng)) {
+    error = "The file " + path + " cannot be opened: " + why + ".";
+    return false;
+  }
+  eng.WKS = std::move(wb);
+  eng.WorksheetFileName = path;
+  eng.CurrentPage = 1;
+  eng.LoadPageFields();
+  eng.LoadPageItems();
+  eng.ShowPageOptions();
+  eng.RecalcPage();
+  eng.WKS.SetSheet(kWorksht);
+  eng.PageCount = ToInt16(eng.WKS.MaxRow());
+  return true;
+}
+
+bool WriteWorksheet(Engine& eng, const std::string& path, std::string& error) {
+  eng.SavePageItems();
+  eng.SavePageFields();
+  // What the reader would refuse is never written: the file stays the one that opens.
+  std::string why;
+  if (!HoldsDealValues(eng.WKS, why, &eng)) {
+    error = "The worksheet was not saved to " + path + ": " + why +
+            ". The file on disk was not changed.";
+    return false;
+  }
+  return eng.WKS.Write(path, error);
 }
 
 }  // namespace qv

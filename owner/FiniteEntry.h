@@ -85,9 +85,12 @@ inline bool ReadEntryMoney(std::string_view text, double& v) {
 // True when the values typed are ones a deal can hold and `candidate`, as the page's inputs,
 // is a deal (NegativeEntryMessage against the engine's page as it stands,
 // Engine::CheckDealInputs) that gives finite results and still is one once its calculation
-// has run (Engine::GivesFiniteResults); otherwise the message says why. The engine is left
-// as it was.
-inline bool AcceptCandidate(Engine& e, const PageInputs& candidate, std::initializer_list<double> typed = {}) {
+// has run (Engine::GivesFiniteResults); otherwise the message says why. What the candidate
+// changes of the engine's page is checked as the worksheet file keeps it (KeepStoredForm),
+// as the check of the file will see it; a caller that applies it applies that form. The
+// engine is left as it was.
+inline bool AcceptCandidate(Engine& e, PageInputs candidate, std::initializer_list<double> typed = {}) {
+  KeepStoredForm(candidate.items, e.items);
   bool fits = true;
   for (double v : typed) fits = fits && IsDealValue(v);
   if (const char* negative = fits ? NegativeEntryMessage(e.page, candidate.page) : nullptr) {
@@ -109,10 +112,12 @@ class FiniteEntry {
   FiniteEntry& operator=(const FiniteEntry&) = delete;
 
   // True when the values typed and the engine's page as it now stands (the entry applied)
-  // give finite inputs and finite results. Otherwise everything is put back, the message is
-  // shown and the result is false.
+  // give finite inputs and finite results. What the entry changed is taken as the worksheet
+  // file keeps it (KeepStoredForm: an item typed as 1234.5065 is held as 1234.507) and
+  // checked in that form. Otherwise everything is put back, the message is shown and the result is false.
   bool Accept(std::initializer_list<double> typed = {}) {
-    const PageInputs candidate = eng_.SnapshotInputs();
+    PageInputs candidate = eng_.SnapshotInputs();
+    KeepStoredForm(candidate.items, inputs_.items);
     const PageResults results = eng_.res;
     // The check starts from the page as it was: what the entry calculated on the way (a
     // residual question, a rent search) does not count.

@@ -3,6 +3,7 @@
 #include "pricing/ResidualLookup.h"
 
 #include "engine/Engine.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 #include "platform/ui/Prompt.h"
 #include "pricing/GuideFiles.h"
@@ -200,7 +201,10 @@ std::string ResidualLookup::ApplyUse(Engine& eng, const UseChoice& choice) {
   eng.page.AllowedMiles = choice.allowedMiles;
   eng.page.Months = choice.months;
   const std::string milesText = Format(eng.page.AllowedMiles, "#,###;; ");
+  const PageItems before = eng.items;
   eng.CalcMileageFees();
+  // The mileage fees are held as the worksheet keeps them (KeepStoredForm).
+  KeepStoredForm(eng.items, before);
   eng.RecalcPage();
   return milesText;
 }

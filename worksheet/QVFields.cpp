@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/NumText.h"
+#include "engine/PageStore.h"
 #include "engine/Runtime.h"
 #include "owner/FiniteEntry.h"
 #include "platform/ui/Prompt.h"
@@ -284,8 +285,11 @@ void QV::Text3_LostFocus(int Index) {
       break;
     case 21:
     case 22: {
-      if (Index == 21) it.TradeAllowance = v;
-      else it.TradePayoff = v;
+      // Taken as the worksheet keeps it, to three decimals, and the equity worked out from
+      // that.
+      const double kept = KeptValue(v, StoredForm::ThreeDecimals);
+      if (Index == 21) it.TradeAllowance = kept;
+      else it.TradePayoff = kept;
       const double equity = it.TradeAllowance - it.TradePayoff;
       it.TradeEquity.Amount = equity;
       if (it.TradeEquity.Cash == 0) {

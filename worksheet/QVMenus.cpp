@@ -120,7 +120,14 @@ void QV::mnuCopyPaste_Click(int Index) {
 // ---- Method ------------------------------------------------------------------------------
 
 void QV::mnuType_Click(int Index) {
+  // The method changes the payment and what the calculation writes into the page: an entry
+  // like a typed one, refused when the page would then hold a value no deal can have.
+  FiniteEntry entry(eng);
   eng.page.LType = Index == 0 ? 0 : 3;
+  if (!entry.Accept()) {
+    CheckMethodMenu();
+    return;
+  }
   CheckMethodMenu();
   eng.RecalcPage();
   eng.WorksheetModified = -1;

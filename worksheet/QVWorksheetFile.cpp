@@ -14,30 +14,9 @@
 namespace qv {
 
 bool QV::OpenWorksheetSequence(const std::string& path, std::string& error) {
-  // Read into a workbook of its own: a file that cannot be read changes nothing.
-  grid::Workbook wb;
-  if (!wb.Read(path, error, WorksheetReadLimits())) return false;
-  std::string why;
-  if (!Engine::IsWorksheetWorkbook(wb, why)) {
-    error = "The file " + path + " is not a Quorvant worksheet: " + why + ".";
-    return false;
-  }
-  if (!FitsWorksheet(wb, why)) {
-    error = "The file " + path + " cannot be read: " + why + ".";
-    return false;
-  }
-  if (!HoldsDealValues(wb, why, &eng)) {
-    error = "The file " + path + " cannot be opened: " + why + ".";
-    return false;
-  }
-  eng.WKS = std::move(wb);
-  eng.WorksheetFileName = path;
-
-  eng.CurrentPage = 1;
-  eng.LoadPageFields();
-  eng.LoadPageItems();
-  eng.ShowPageOptions();
-  eng.RecalcPage();
+  // Read, checked and page 1 loaded and calculated by the engine; a file refused changes
+  // nothing.
+  if (!ReadWorksheet(eng, path, error)) return false;
 
   {
     QSignalBlocker block(Combo2);
@@ -51,7 +30,6 @@ bool QV::OpenWorksheetSequence(const std::string& path, std::string& error) {
   }
   eng.ShowPageOptions();
   eng.WKS.SetSheet(1);
-  eng.PageCount = ToInt16(eng.WKS.MaxRow());
   lblpagenum->setText(QString::fromStdString("Page" + StrNum(eng.CurrentPage) + " of" + StrNum(eng.PageCount)));
   SetWorksheetCaption(path);
   eng.RecalcPage();
@@ -83,11 +61,10 @@ QV::SaveResult QV::SaveWorksheet(bool saveAs) {
     // does not make a name without one a name with an extension.
     if (std::filesystem::path(path).filename().string().find('.') == std::string::npos) path += ".QVX";
   }
-  eng.SavePageItems();
-  eng.SavePageFields();
   std::string error;
   ui::BusyCursor busy;
-  const bool ok = eng.WKS.Write(path, error);
+  // Stores the current page and writes only a worksheet that opens again.
+  const bool ok = WriteWorksheet(eng, path, error);
   busy.release();
   if (!ok) {
     prompt.MsgBox(error, ui::Buttons::OK, ui::Icon::Exclamation);

@@ -215,13 +215,19 @@ TEST(PageFields, AWorksheetHoldsOnlyValuesADealCanHave) {
   } cases[] = {
       {"ordinary pages", [](Engine&) {}, ""},
       {"an invoice of 1e308", [](Engine& e) { e.page.BaseInv = 1e308; },
-       "page 2 holds an amount too large for a deal"},
+       "page 2 holds an amount too large for a deal (base invoice: 1E+308)"},
       {"a loan rate of -1e308", [](Engine& e) { e.page.LoanRate = -1e308; },
-       "page 2 holds an amount too large for a deal"},
+       "page 2 holds an amount too large for a deal (loan rate: -1E+308)"},
       {"a residual of $100,000,000", [](Engine& e) { e.page.Residual = 1e8; },
-       "page 2 holds an amount too large for a deal"},
+       "page 2 holds an amount too large for a deal (residual: 100,000,000.00)"},
       {"a start-up item of 1e20", [](Engine& e) { e.items.Security.Cash = 1e20; },
-       "page 2 holds an amount too large for a deal"},
+       "page 2 holds an amount too large for a deal (security deposit, cash part: 1E+20)"},
+      {"a trade allowance written as $100,000,000",
+       [](Engine& e) { e.items.TradeAllowance = 99999999.9999; },
+       "page 2 holds an amount too large for a deal (trade allowance: 100,000,000.000)"},
+      {"an adjustment written as $100,000,000",
+       [](Engine& e) { e.items.Adjustments[4].Cash = -99999999.99999999; },
+       "page 2 holds an amount too large for a deal (adjustment 4, cash: -100,000,000.00)"},
       {"negative months", [](Engine& e) { e.page.Months = -12; }, "page 2 holds a negative number of months"},
       {"negative loan months", [](Engine& e) { e.page.LoanMonths = -5; },
        "page 2 holds a negative number of months"},
@@ -335,10 +341,11 @@ PageItems SampleItems() {
   return it;
 }
 
-// What the store keeps: Cap, Cash and the trade values at three decimals.
+// What the store keeps: Cap, Cash and the trade values at three decimals (an amount below
+// 0.0005 that is not 0 as it is).
 PageItems AsStored(PageItems it) {
   it.Registration.Cap = 123.457;
-  it.Registration.Cash = 0;
+  it.Registration.Cash = 0.0004;  // below 0.0005 and not 0: its own digits
   it.TradeEquity.Cash = -1000;
   it.OtherFee.Cap = 10.125;
   it.STaxSumPmt.Cap = 1325.679;
@@ -382,7 +389,9 @@ TEST(PageItems, CellTexts) {
   const grid::Sheet& su = e.WKS.SheetAt(3);
   EXPECT_EQ(su.TextRC(1, 9), ".\t.\t 0\t 0");  // an all-zero item
   EXPECT_EQ(su.TextRC(1, 1), ".\t375.\t 0\t 0");
-  EXPECT_EQ(su.TextRC(1, 2), "123.457\t.\t 1\t 0");
+  // An amount that is not 0 but below 0.0005 keeps its digits: the part holding it stays the
+  // one that does.
+  EXPECT_EQ(su.TextRC(1, 2), "123.457\t0.0004\t 1\t 0");
   EXPECT_EQ(su.TextRC(1, 3), "12.\t3.5\t 0\t 1");
   EXPECT_EQ(su.TextRC(1, 10), "-1000.\t-1000.\t 1\t 0");
   EXPECT_EQ(su.TextRC(1, 14), "4000.001\t5000.");

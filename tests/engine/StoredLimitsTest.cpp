@@ -105,7 +105,12 @@ TEST(StoredLimits, AWorksheetWhosePageCalculatesPastTheLimitIsRefused) {
     e.StorePage();
     std::string why;
     EXPECT_EQ(HoldsDealValues(e.WKS, why), months == 36);
-    EXPECT_EQ(why, months == 36 ? "" : "page 1 holds an amount too large for a deal");
+    // Price 99,999,999 + 99,999,999 = 199,999,998 over one month at .0025, no tax:
+    // 199,999,998 x .0025 + 199,999,998 = 200,499,997.995; the deposit, rounded up to the
+    // next $25, is the first value named (the first column of the start-up sheet).
+    EXPECT_EQ(why, months == 36 ? ""
+                                : "page 1 holds an amount too large for a deal (security deposit, cash part: "
+                                  "200,500,000.000)");
     EXPECT_EQ(e.WKS.SheetAt(1).NumberRC(1, 6), 99999999) << "the workbook is given back";
   }
 }
@@ -137,7 +142,11 @@ TEST(StoredLimits, APageIsCalculatedWithItsOptions) {
     options.SetNumberRC(c.options + 1, 3, 60000000);
     std::string why;
     EXPECT_EQ(HoldsDealValues(e.WKS, why), c.fits);
-    EXPECT_EQ(why, c.fits ? "" : "page 1 holds an amount too large for a deal");
+    // Two options: a cap of 120,000,000 pays 120,000,000 x .0025 + 120,000,000 =
+    // 120,300,000 at signing, which the deposit follows.
+    EXPECT_EQ(why, c.fits ? ""
+                          : "page 1 holds an amount too large for a deal (security deposit, cash part: "
+                            "120,300,000.000)");
   }
 }
 

@@ -365,6 +365,11 @@ TEST_F(LookupTest, UseResidualAsksAndWritesThePage) {
   EXPECT_EQ(eng.page.Residual, 0);
   EXPECT_EQ(sp.prompt.Asked().back().buttons, ui::Buttons::OKCancel);
 
+  // Miles beyond the allowance, whose fees the new term and allowance work out again.
+  eng.page.PrePaidActualMiles = 13001;
+  eng.page.PrePaidCentsPerMile = 0.12345;
+  eng.page.EOLActualMiles = 14001;
+  eng.page.EOLCentsperMile = 0.15432;
   sp.prompt.Answer(ui::Answer::OK);
   std::string miles;
   ASSERT_TRUE(look.UseResidual(eng, 1, 1, &miles));
@@ -374,6 +379,12 @@ TEST_F(LookupTest, UseResidualAsksAndWritesThePage) {
   EXPECT_EQ(eng.page.Months, 36);
   EXPECT_EQ(eng.page.AllowedMiles, 12000);
   EXPECT_EQ(miles, "12,000");
+  // (13,001 - 12,000) x 36 / 12 = 3,003 miles at $.12345: 370.72035, held as the worksheet
+  // keeps a start-up amount, 370.720; (14,001 - 12,000) x 3 = 6,003 miles at $.15432:
+  // 926.38296, fifteen digits for an end-of-lease fee.
+  EXPECT_EQ(eng.items.PrePaidMileFee.Cash, 370.72);
+  EXPECT_EQ(eng.items.EOLFees[1].Amount, 926.38296);
+  EXPECT_EQ(eng.items.TotalEOLFees, 926.38296);
 
   eng.res.MSRP = 0;
   sp.prompt.Answer(ui::Answer::OK);

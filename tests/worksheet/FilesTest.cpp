@@ -222,6 +222,30 @@ TEST_F(FilesTest, FailingSavesKeepThePreviousFile) {
   EXPECT_EQ(eng.WorksheetModified, 0);
 }
 
+// A page holding a value its file would keep as $100,000,000 (put into it past the entry
+// check) is not saved: the reader would refuse the whole file. The message names the page
+// and the value; the previous file and the worksheet in memory stay as they were.
+TEST_F(FilesTest, ASaveTheReaderWouldRefuseKeepsThePreviousFile) {
+  const std::string path = SavedTwoPages("deal.QVX");
+  const std::string saved = ReadFile(path);
+  eng.items.TradeAllowance = 99999999.9999;
+  eng.WorksheetModified = -1;
+  const PageInputs inputs = eng.SnapshotInputs();
+  const std::string page2 = eng.WKS.SheetAt(3).TextRC(2, 14);
+  prompt.Answer(Answer::OK);
+  qv->mnuOpenSave_click(1);
+  EXPECT_EQ(prompt.MessageTexts(),
+            std::vector<std::string>{"The worksheet was not saved to " + path +
+                                     ": page 1 holds an amount too large for a deal (trade allowance: "
+                                     "100,000,000.000). The file on disk was not changed."});
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_EQ(eng.WorksheetModified, -1);
+  EXPECT_TRUE(eng.SnapshotInputs() == inputs);
+  EXPECT_EQ(eng.WKS.SheetAt(3).TextRC(2, 14), page2);
+  EXPECT_EQ(eng.CurrentPage, 1);
+  EXPECT_FALSE(prompt.Busy());
+}
+
 TEST_F(FilesTest, SavingOverAReadOnlyWorksheetIsRefusedWithItsName) {
   const std::string path = SavedTwoPages("deal.QVX");
   const std::string saved = ReadFile(path);

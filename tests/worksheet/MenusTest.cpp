@@ -97,6 +97,32 @@ TEST_F(MenusTest, TheMethodMenuSetsTheMethodAndFollowsThePage) {
   EXPECT_FALSE(qv->mnuType[3]->isChecked());
 }
 
+// The method is an entry like a typed amount. A one-month lease of an invoice of
+// $88,000,000 (price 88,001,500; the luxury tax of "Home", 6 % above $36,000, 5,277,929.88,
+// capitalised and repaid without rent) pays 1.06 x (88,001,500 x 1.0025 + 5,277,929.88) =
+// 99,109,399.65 by constant yield; by the APR method at 0 % with an admin fee of 2 % of the
+// cap a month, 1.06 x (88,001,500 x 1.02 + 5,277,929.88) = 100,741,827.48, past the deal
+// limit: the choice is refused and the page keeps its method.
+TEST_F(MenusTest, AMethodThatTakesThePagePastTheLimitIsRefused) {
+  eng.page.Months = 1;
+  eng.page.Residual = 0;
+  eng.page.BaseInv = 88000000;
+  eng.page.FordAPR = 0;
+  eng.page.FordAdminFactor = 0.02;
+  eng.RecalcPage();
+  ASSERT_NEAR(eng.res.PaymentWT, 99109399.65, 0.01);
+  eng.WorksheetModified = 0;
+  const PageInputs before = eng.SnapshotInputs();
+  prompt.Answer(ui::Answer::OK);
+  qv->mnuType[3]->trigger();
+  EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{"That value is too large for this deal."});
+  EXPECT_TRUE(eng.SnapshotInputs() == before);
+  EXPECT_EQ(eng.page.LType, 0);
+  EXPECT_TRUE(qv->mnuType[0]->isChecked());
+  EXPECT_FALSE(qv->mnuType[3]->isChecked());
+  EXPECT_EQ(eng.WorksheetModified, 0);
+}
+
 TEST_F(MenusTest, DefaultRatesAreAskedAndStoredForLaterPages) {
   struct Case {
     int index;

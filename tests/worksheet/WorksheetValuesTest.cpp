@@ -31,8 +31,8 @@ TEST_F(WorksheetValuesTest, AWorksheetWithValuesNoDealCanHaveIsRefusedWhole) {
     double value;
     const char* why;
   } cases[] = {
-      {"invoice-1e308.QVX", 3, 1e308, "page 2 holds an amount too large for a deal"},
-      {"loanrate.QVX", 21, -1e308, "page 2 holds an amount too large for a deal"},
+      {"invoice-1e308.QVX", 3, 1e308, "page 2 holds an amount too large for a deal (base invoice: 1E+308)"},
+      {"loanrate.QVX", 21, -1e308, "page 2 holds an amount too large for a deal (loan rate: -1E+308)"},
       {"months.QVX", 9, -12, "page 2 holds a negative number of months"},
   };
   for (const Case& c : cases) {
