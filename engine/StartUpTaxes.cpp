@@ -36,6 +36,11 @@ double ExcessMiles(int32_t actualPerYear, int32_t allowedPerYear, double months)
   return excess < 0 ? 0 : excess;
 }
 
+// The fee for the miles paid for in advance beyond the allowance.
+double PrePaidMileFeeAmount(const PageRecord& p) {
+  return ExcessMiles(p.PrePaidActualMiles, p.AllowedMiles, p.Months) * p.PrePaidCentsPerMile;
+}
+
 }  // namespace
 
 PlacementSides Engine::PlacementSidesOf(const PageItems& it, const TaxSetting& tax) {
@@ -130,7 +135,9 @@ void Engine::CalcStartUpTaxes() {
   it.STaxSumPmt.Amount = sumPmtTax;
   if (it.STaxSumPmt.ManualSplit == 0) placeSumPmt();
 
-  // 5. Tax on the cash cap reduction.
+  // 5. Tax on the cash cap reduction. An item split by hand keeps its parts, but its amount
+  // is still this page's own, so that a split is judged against it (never against the
+  // amount a page shown before left).
   if (it.CapRedTax.ManualSplit == 0) {
     if (tax.AlsoTaxCapRedCash == 0) {
       ClearItem(it.CapRedTax);
@@ -138,17 +145,30 @@ void Engine::CalcStartUpTaxes() {
       it.CapRedTax.Amount = r * page.CapRd / 100;
       Place(it.CapRedTax, sides.capRedTax);
     }
+  } else {
+    it.CapRedTax.Amount = tax.AlsoTaxCapRedCash == 0 ? 0 : r * page.CapRd / 100;
   }
 
   // 6. Tax on the factory-to-customer rebate.
+  const double rebateTax =
+      it.LeaseRebate.AlsoTax == 0
+          ? 0
+          : (Flag01(tax.AlsoTaxRebateCash) * it.LeaseRebate.Cash * r + r * it.LeaseRebate.Cap) / 100;
   if (it.RebateTax.ManualSplit == 0) {
     if (it.LeaseRebate.AlsoTax == 0) {
       ClearItem(it.RebateTax);
     } else {
-      it.RebateTax.Amount = (Flag01(tax.AlsoTaxRebateCash) * it.LeaseRebate.Cash * r + r * it.LeaseRebate.Cap) / 100;
+      it.RebateTax.Amount = rebateTax;
       Place(it.RebateTax, sides.rebateTax);
     }
+  } else {
+    it.RebateTax.Amount = rebateTax;
   }
+
+  // The trade equity and the pre-paid mileage fee are placed when the trade or the miles
+  // change; their amounts are the page's own on every calculation.
+  it.TradeEquity.Amount = it.TradeAllowance - it.TradePayoff;
+  it.PrePaidMileFee.Amount = PrePaidMileFeeAmount(page);
 
   // 7. Each taxed item's own tax; under methods 2 and 3 the capitalised parts are already
   // taxed through the payments.
@@ -212,7 +232,7 @@ void Engine::CalcTradeEquity() {
 
 void Engine::CalcMileageFees() {
   StartUpItem& fee = items.PrePaidMileFee;
-  fee.Amount = ExcessMiles(page.PrePaidActualMiles, page.AllowedMiles, page.Months) * page.PrePaidCentsPerMile;
+  fee.Amount = PrePaidMileFeeAmount(page);
   // Cash unless the fee is already capitalised.
   if (fee.ManualSplit == 0) Place(fee, fee.Cap != 0);
 

@@ -48,6 +48,39 @@ TEST_F(StartUpTaxesTest, LuxuryTaxAboveTheThreshold) {
 }
 
 // The lease tax on the sum of payments S = RN(base payment on 21500) x 36 = 347.64 x 36 = 12515.04.
+// An item's amount is the page's own on every calculation, also where its parts are placed
+// elsewhere or split by hand: the start-up costs window judges a split against it, so an
+// amount left by the page shown before would mark a page's own split as made by hand.
+TEST_F(StartUpTaxesTest, AmountsAreThePagesOwnWhateverCameBefore) {
+  // Amounts another page left.
+  for (StartUpItem* it : {&e.items.TradeEquity, &e.items.PrePaidMileFee, &e.items.CapRedTax, &e.items.RebateTax})
+    it->Amount = 7777;
+  e.items.TradeAllowance = 10000;
+  e.items.TradePayoff = 5000;
+  e.items.TradeEquity.Cap = 5000;
+  e.page.PrePaidActualMiles = 15000;
+  e.page.AllowedMiles = 12000;
+  e.page.PrePaidCentsPerMile = 0.15;
+  e.tax.AlsoTaxCapRedCash = 1;
+  e.page.CapRd = 2000;
+  e.items.CapRedTax.ManualSplit = 1;
+  e.items.CapRedTax.Cap = 50;
+  e.items.CapRedTax.Cash = 70;
+  e.items.LeaseRebate.AlsoTax = 1;
+  e.items.LeaseRebate.Cap = 1000;
+  e.items.RebateTax.ManualSplit = 1;
+  e.items.RebateTax.Cash = 60;
+  e.CalcStartUpTaxes();
+  EXPECT_EQ(e.items.TradeEquity.Amount, 5000);      // 10000 - 5000
+  EXPECT_EQ(e.items.PrePaidMileFee.Amount, 1350);   // (15000 - 12000) x 36 / 12 = 9000 miles x .15
+  EXPECT_EQ(e.items.CapRedTax.Amount, 120);         // 6 % of 2000
+  EXPECT_EQ(e.items.RebateTax.Amount, 60);          // 6 % of the capitalised rebate 1000
+  // The hand splits keep their parts.
+  EXPECT_EQ(e.items.CapRedTax.Cap, 50);
+  EXPECT_EQ(e.items.CapRedTax.Cash, 70);
+  EXPECT_EQ(e.items.RebateTax.Cash, 60);
+}
+
 TEST_F(StartUpTaxesTest, TaxOnSumOfPaymentsByMethod) {
   struct Case {
     const char* what;
@@ -172,9 +205,10 @@ TEST_F(StartUpTaxesTest, TaxOnCapReductionAndRebate) {
   EXPECT_EQ(e.items.CapRedTax, StartUpItem{});
   EXPECT_EQ(e.items.RebateTax.Amount, 0);
   EXPECT_EQ(e.items.RebateTax.Cap + e.items.RebateTax.Cash, 0);
+  // (its amount is the page's own: no tax on the cap reduction).
   e.items.CapRedTax = StartUpItem{5, 6, 11, 1, 0, 0, 0};
   e.CalcStartUpTaxes();
-  EXPECT_EQ(e.items.CapRedTax, (StartUpItem{5, 6, 11, 1, 0, 0, 0}));
+  EXPECT_EQ(e.items.CapRedTax, (StartUpItem{5, 6, 0, 1, 0, 0, 0}));
 }
 
 TEST_F(StartUpTaxesTest, ItemTaxesAndTaxOnFees) {
