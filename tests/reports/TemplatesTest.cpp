@@ -20,6 +20,8 @@
 #include "reports/ReportMerge.h"
 #include "reports/RtfText.h"
 #include "reports/SampleDeal.h"
+#include "tests/support/LibreOffice.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -123,32 +125,32 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
-TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
+using testing_support::RunSoffice;
+using testing_support::SofficeRun;
+using testing_support::TempFolder;
+
+TEST(ShippedTemplatesInLibreOffice, AWordProcessorReadsEveryMergedReport) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty())
       << "LibreOffice (soffice) is not on PATH, so the merged reports cannot be checked by a real word "
          "processor. Install it with scripts/setup.sh (Debian packages libreoffice-writer and "
          "poppler-utils).";
 
-  std::string tmpl = (fs::temp_directory_path() / "qv-reports-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("qv-reports");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
   test::SampleDeal d;
-  std::string files;
+  std::vector<std::string> args = {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", (dir / "txt").string()};
   for (const char* t : kTemplates) {
     std::string report;
     const MergeResult r = MergeTemplateFile(d.ctx, test::DataFolder() + t, report);
     ASSERT_TRUE(r.ok()) << t << ": " << r.message;
     const fs::path out = dir / (fs::path(t).stem().string() + ".rtf");
     ASSERT_TRUE(files::WriteFileAtomic(out.string(), report));
-    files += " '" + out.string() + "'";
+    args.push_back(out.string());
   }
-  // Its own profile folder, so that parallel runs do not collide, and a time limit.
-  const std::string cmd = "timeout 240 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          (dir / "txt").string() + "'" + files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_EQ(rc, 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  const SofficeRun run = RunSoffice(dir, args, {soffice});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
 
   // The figures worked out by hand in SampleDeal.h, and texts that needed escaping.
   const std::string customer = test::kSampleCustomer;
@@ -175,7 +177,7 @@ TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
   };
   for (const auto& e : expects) {
     const fs::path txt = dir / "txt" / (std::string(e.report) + ".txt");
-    ASSERT_TRUE(fs::exists(txt)) << e.report << "\n" << ReadText(dir / "soffice.log");
+    ASSERT_TRUE(fs::exists(txt)) << e.report << "\n" << run.Describe();
     const std::string text = ReadText(txt);
     for (const auto& want : e.texts) EXPECT_NE(text.find(want), std::string::npos) << e.report << ": " << want << "\n" << text;
     EXPECT_EQ(text.find('['), std::string::npos) << e.report << ": a bracketed field name is left\n" << text;
@@ -184,8 +186,6 @@ TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
     for (size_t p; (p = rest.find("C:\\deals\\ortiz")) != std::string::npos;) rest.erase(p, 14);
     EXPECT_EQ(rest.find('\\'), std::string::npos) << e.report << ": RTF markup shows as text\n" << text;
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // The sample deal with a trade-in, rebates and two adjustments.
@@ -273,25 +273,23 @@ std::vector<std::pair<std::string, double>> AmountLines(const std::string& text,
 // Every cash item of the deal has a line of its own under "Due at Signing" of the merged
 // Lease report, and the lines ("Less" lines taken off) add up to the total the report
 // prints, as LibreOffice reads it. The cash-required report's closing lines do the same.
-TEST(ShippedTemplates, TheCashLinesAddUpToTheTotalPrinted) {
+TEST(ShippedTemplatesInLibreOffice, TheCashLinesAddUpToTheTotalPrinted) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
   UpFrontTaxDeal d;
   ASSERT_NEAR(d.e.res.LCashReqd, UpFrontTaxDeal::kCashDue, 0.001) << "the deal as worked by hand";
-  std::string tmpl = (fs::temp_directory_path() / "qv-cashlines-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
-  std::string files;
+  const TempFolder folder("qv-cashlines");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
+  std::vector<std::string> args = {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", (dir / "txt").string()};
   for (const char* t : {"Lease.rtf", "cashreqd.rtf"}) {
     std::string report;
     ASSERT_TRUE(MergeTemplateFile(d.ctx, test::DataFolder() + t, report).ok()) << t;
     ASSERT_TRUE(files::WriteFileAtomic((dir / t).string(), report));
-    files += " '" + (dir / t).string() + "'";
+    args.push_back((dir / t).string());
   }
-  const std::string cmd = "timeout 240 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          (dir / "txt").string() + "'" + files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  const SofficeRun run = RunSoffice(dir, args, {soffice});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
 
   const std::string lease = ReadText(dir / "txt" / "Lease.txt");
   double total = 0;
@@ -315,8 +313,6 @@ TEST(ShippedTemplates, TheCashLinesAddUpToTheTotalPrinted) {
   EXPECT_NEAR(sum, total, 0.001) << cash;
   // Start-up costs in cash: 335.53 + 350 + 300 + 1116 + 60 + 450 + 18 - 1000 = 1,629.53.
   EXPECT_NE(cash.find("Start-up costs paid in cash\t$1,629.53"), std::string::npos) << cash;
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // The payment calculations report of a luxury car, as LibreOffice reads it: the monthly
@@ -324,7 +320,7 @@ TEST(ShippedTemplates, TheCashLinesAddUpToTheTotalPrinted) {
 // by hand: price 52000 + 1000 + 3000 = 56000, luxury tax 6 % of 20000 = 1200 capitalised
 // without rent charge; 26000 / 39 = 666.67, 1200 / 39 = 30.77, (56000 + 30000) x .0018 =
 // 154.80: 852.24; x 1.06 = 903.37, tax 51.13.
-TEST(ShippedTemplates, ThePaymentLinesAddUpToThePaymentPrinted) {
+TEST(ShippedTemplatesInLibreOffice, ThePaymentLinesAddUpToThePaymentPrinted) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
   test::SampleDeal d;
@@ -332,17 +328,16 @@ TEST(ShippedTemplates, ThePaymentLinesAddUpToThePaymentPrinted) {
   d.e.OptionList.SetMaxRow(1);
   qv::sample::SetLuxuryCarFields(d.e.page);
   d.e.RecalcPage();
-  std::string tmpl = (fs::temp_directory_path() / "qv-pmtlines-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("qv-pmtlines");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
   std::string report;
   ASSERT_TRUE(MergeTemplateFile(d.ctx, test::DataFolder() + "pmtcalc.rtf", report).ok());
   ASSERT_TRUE(files::WriteFileAtomic((dir / "pmtcalc.rtf").string(), report));
-  const std::string cmd = "timeout 240 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          (dir / "txt").string() + "' '" + (dir / "pmtcalc.rtf").string() + "' > '" +
-                          (dir / "soffice.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  const SofficeRun run = RunSoffice(
+      dir, {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", (dir / "txt").string(), (dir / "pmtcalc.rtf").string()},
+      {soffice});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
 
   const std::string text = ReadText(dir / "txt" / "pmtcalc.txt");
   double paymentNT = 0, paymentWT = 0;
@@ -359,8 +354,6 @@ TEST(ShippedTemplates, ThePaymentLinesAddUpToThePaymentPrinted) {
                            "Monthly rent charge\t$154.80", "Tax on the payment\t$51.13",
                            "total rent charge over the term $6,037.20"})  // 39 x 154.80
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // The vertical extent of a PDF's text, in points from the top of the first page: where the
@@ -404,15 +397,15 @@ std::string WithoutTabs(const std::string& rtf) {
 // and two adjustments, is laid out by LibreOffice twice: as merged, and with its tabs written
 // as blanks. The text ends at the same height on both: no line wraps because of its tabs (a
 // tab past the last tab stop puts the line's end on a line of its own).
-TEST(ShippedTemplates, NoLineOfAMergedReportWraps) {
+TEST(ShippedTemplatesInLibreOffice, NoLineOfAMergedReportWraps) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
-  std::string tmpl = (fs::temp_directory_path() / "qv-wraps-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("qv-wraps");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
   test::SampleDeal sample;
   TradeDeal trade;
-  std::string files;
+  std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", (dir / "pdf").string()};
   std::vector<std::string> names;
   for (const auto& [deal, ctx] : {std::pair{"sample", &sample.ctx}, std::pair{"trade", &trade.ctx}}) {
     for (const char* t : kTemplates) {
@@ -424,24 +417,19 @@ TEST(ShippedTemplates, NoLineOfAMergedReportWraps) {
       for (const auto& [suffix, text] : {std::pair{"", &report}, std::pair{"-plain", &plain}}) {
         const fs::path out = dir / (name + suffix + ".rtf");
         ASSERT_TRUE(files::WriteFileAtomic(out.string(), *text));
-        files += " '" + out.string() + "'";
+        args.push_back(out.string());
       }
       names.push_back(name);
     }
   }
-  const std::string cmd = "timeout 300 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to pdf --outdir '" + (dir / "pdf").string() + "'" +
-                          files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  const SofficeRun run = RunSoffice(dir, args, {soffice, 300});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
   for (const std::string& name : names) {
     const double narrow = TextExtent(dir / "pdf" / (name + ".pdf"), dir);
     const double plain = TextExtent(dir / "pdf" / (name + "-plain.pdf"), dir);
-    ASSERT_GT(narrow, 0) << name << "\n" << ReadText(dir / "soffice.log");
-    EXPECT_NEAR(narrow, plain, 1.0) << name << ": a line with tabs wraps (" << dir << ")";
-  }
-  if (!::testing::Test::HasFailure()) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    ASSERT_GT(narrow, 0) << name << "\n" << run.Describe();
+    EXPECT_NEAR(narrow, plain, 1.0) << name << ": a line with tabs wraps (" << narrow << " points of text, "
+                                    << plain << " with its tabs written as blanks)";
   }
 }
 
