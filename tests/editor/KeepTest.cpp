@@ -3,6 +3,7 @@
 // names what it cannot keep.
 #include "tests/editor/EditorFixture.h"
 #include "tests/editor/Programs.h"
+#include "tests/support/LibreOffice.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -194,7 +195,10 @@ TEST_F(KeepTest, AnInsertedTableIsSavedAsWideAsTheText) {
   EXPECT_NEAR(width * 15, textWidth, 3);
 }
 
-TEST_F(KeepTest, TabStopsPrintWhereLibreOfficePrintsThem) {
+// LibreOffice prints the file in the test's folder (removed with it, passed or failed).
+class KeepInLibreOffice : public EditorTest {};
+
+TEST_F(KeepInLibreOffice, TabStopsPrintWhereLibreOfficePrintsThem) {
   const std::string rtf =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840\\margl1440\\margr1440\n"
       "\\pard\\tqr\\tx7200 No indent\\tab RIGHT\\par\n"
@@ -207,15 +211,16 @@ TEST_F(KeepTest, TabStopsPrintWhereLibreOfficePrintsThem) {
   target.pdfPath = Path("editor.pdf");
   prompt.Print(target);
   Doc(1).mnuFile_Print_Click();
-  const QString out = QDir(dir.path()).filePath("lo");
-  RunProgram("timeout", {"180", "soffice", "-env:UserInstallation=file://" + QDir(dir.path()).filePath("profile"), "--headless",
-                  "--norestore", "--convert-to", "pdf", "--outdir", out, QString::fromStdString(path)},
-             190000);
-  const std::string lo = QDir(out).filePath("tabs.pdf").toStdString();
+  const std::string out = Path("lo");
+  const testing_support::SofficeRun run =
+      testing_support::RunSoffice(dir.path().toStdString(), {"--convert-to", "pdf", "--outdir", out, path}, {"soffice", 180});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
+  const std::string lo = out + "/tabs.pdf";
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(lo))) << "LibreOffice made no PDF of " << path << "\n" << run.Describe();
   const auto oursRight = WordBoxes(target.pdfPath, "RIGHT"), theirsRight = WordBoxes(lo, "RIGHT");
   const auto oursLeft = WordBoxes(target.pdfPath, "Xa"), theirsLeft = WordBoxes(lo, "Xa");
   ASSERT_EQ(oursRight.size(), 2u);
-  ASSERT_EQ(theirsRight.size(), 2u) << "LibreOffice made no PDF of " << path;
+  ASSERT_EQ(theirsRight.size(), 2u) << run.Describe();
   ASSERT_EQ(oursLeft.size(), 2u);
   ASSERT_EQ(theirsLeft.size(), 2u);
   for (size_t k = 0; k < 2; ++k) {

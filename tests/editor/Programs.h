@@ -1,5 +1,5 @@
-// Runs an outside program of the tests (pdftotext, pdfinfo, soffice) and returns what it
-// printed; empty when it did not finish in time.
+// Runs an outside program of the tests (pdftotext, pdfinfo) and returns what it printed;
+// empty when it did not finish in time. LibreOffice is started by tests/support/LibreOffice.h.
 #pragma once
 
 #include <QProcess>

@@ -22,6 +22,8 @@
 #include "reports/ReportMerge.h"
 #include "reports/RtfText.h"
 #include "reports/SampleDeal.h"
+#include "tests/support/LibreOffice.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -125,32 +127,32 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
-TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
+using testing_support::RunSoffice;
+using testing_support::SofficeRun;
+using testing_support::TempFolder;
+
+TEST(ShippedTemplatesInLibreOffice, AWordProcessorReadsEveryMergedReport) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty())
       << "LibreOffice (soffice) is not on PATH, so the merged reports cannot be checked by a real word "
          "processor. Install it with scripts/setup.sh (Debian packages libreoffice-writer and "
          "poppler-utils).";
 
-  std::string tmpl = (fs::temp_directory_path() / "qv-reports-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("qv-reports");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
   test::SampleDeal d;
-  std::string files;
+  std::vector<std::string> args = {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", (dir / "txt").string()};
   for (const char* t : kTemplates) {
     std::string report;
     const MergeResult r = MergeTemplateFile(d.ctx, test::DataFolder() + t, report);
     ASSERT_TRUE(r.ok()) << t << ": " << r.message;
     const fs::path out = dir / (fs::path(t).stem().string() + ".rtf");
     ASSERT_TRUE(files::WriteFileAtomic(out.string(), report));
-    files += " '" + out.string() + "'";
+    args.push_back(out.string());
   }
-  // Its own profile folder, so that parallel runs do not collide, and a time limit.
-  const std::string cmd = "timeout 240 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          (dir / "txt").string() + "'" + files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_EQ(rc, 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  const SofficeRun run = RunSoffice(dir, args, {soffice});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
 
   // The figures worked out by hand in SampleDeal.h, and texts that needed escaping.
   const std::string customer = test::kSampleCustomer;
@@ -177,7 +179,7 @@ TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
   };
   for (const auto& e : expects) {
     const fs::path txt = dir / "txt" / (std::string(e.report) + ".txt");
-    ASSERT_TRUE(fs::exists(txt)) << e.report << "\n" << ReadText(dir / "soffice.log");
+    ASSERT_TRUE(fs::exists(txt)) << e.report << "\n" << run.Describe();
     const std::string text = ReadText(txt);
     for (const auto& want : e.texts) EXPECT_NE(text.find(want), std::string::npos) << e.report << ": " << want << "\n" << text;
     EXPECT_EQ(text.find('['), std::string::npos) << e.report << ": a bracketed field name is left\n" << text;
@@ -186,8 +188,6 @@ TEST(ShippedTemplates, AWordProcessorReadsEveryMergedReport) {
     for (size_t p; (p = rest.find("C:\\deals\\ortiz")) != std::string::npos;) rest.erase(p, 14);
     EXPECT_EQ(rest.find('\\'), std::string::npos) << e.report << ": RTF markup shows as text\n" << text;
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // The sample deal with a trade-in, rebates and two adjustments.
@@ -275,25 +275,23 @@ std::vector<std::pair<std::string, double>> AmountLines(const std::string& text,
 // Every cash item of the deal has a line of its own under "Due at Signing" of the merged
 // Lease report, and the lines ("Less" lines taken off) add up to the total the report
 // prints, as LibreOffice reads it. The cash-required report's closing lines do the same.
-TEST(ShippedTemplates, TheCashLinesAddUpToTheTotalPrinted) {
+TEST(ShippedTemplatesInLibreOffice, TheCashLinesAddUpToTheTotalPrinted) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
   UpFrontTaxDeal d;
   ASSERT_NEAR(d.e.res.LCashReqd, UpFrontTaxDeal::kCashDue, 0.001) << "the deal as worked by hand";
-  std::string tmpl = (fs::temp_directory_path() / "qv-cashlines-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
-  std::string files;
+  const TempFolder folder("qv-cashlines");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
+  std::vector<std::string> args = {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", (dir / "txt").string()};
   for (const char* t : {"Lease.rtf", "cashreqd.rtf"}) {
     std::string report;
     ASSERT_TRUE(MergeTemplateFile(d.ctx, test::DataFolder() + t, report).ok()) << t;
     ASSERT_TRUE(files::WriteFileAtomic((dir / t).string(), report));
-    files += " '" + (dir / t).string() + "'";
+    args.push_back((dir / t).string());
   }
-  const std::string cmd = "timeout 240 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          (dir / "txt").string() + "'" + files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  const SofficeRun run = RunSoffice(dir, args, {soffice});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
 
   const std::string lease = ReadText(dir / "txt" / "Lease.txt");
   double total = 0;
@@ -317,22 +315,18 @@ TEST(ShippedTemplates, TheCashLinesAddUpToTheTotalPrinted) {
   EXPECT_NEAR(sum, total, 0.001) << cash;
   // Start-up costs in cash: 335.53 + 350 + 300 + 1116 + 60 + 450 + 18 - 1000 = 1,629.53.
   EXPECT_NE(cash.find("Start-up costs paid in cash\t$1,629.53"), std::string::npos) << cash;
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // ---- every printed line holds as printed ---------------------------------------------
 
-// Converts the RTF files in `dir` named by `stems` to text with LibreOffice (its own profile
-// folder and a time limit); the texts are in dir / "txt". Empty when it worked, else why not.
+// Converts the RTF files in `dir` named by `stems` to text with LibreOffice (started the one
+// way the tests start it); the texts are in dir / "txt". Empty when it worked, else how
+// LibreOffice ended, with its output.
 std::string ConvertToText(const std::string& soffice, const fs::path& dir, const std::vector<std::string>& stems) {
-  std::string files;
-  for (const std::string& stem : stems) files += " '" + (dir / (stem + ".rtf")).string() + "'";
-  const std::string cmd = "timeout 300 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          (dir / "txt").string() + "'" + files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
-  if (std::system(cmd.c_str()) != 0) return cmd + "\n" + ReadText(dir / "soffice.log");
-  return {};
+  std::vector<std::string> args = {"--convert-to", "txt:Text (encoded):UTF8", "--outdir", (dir / "txt").string()};
+  for (const std::string& stem : stems) args.push_back((dir / (stem + ".rtf")).string());
+  const SofficeRun run = RunSoffice(dir, args, {soffice, 300});
+  return run.Ok() ? std::string() : run.Describe();
 }
 
 // A printed line: the text before its last tab and the amounts after each tab.
@@ -462,7 +456,7 @@ void CheckSum(const std::vector<PrintedLine>& l, const std::string& from, const 
 // read back by LibreOffice: every line that adds, multiplies or divides holds as printed, and
 // no amount prints as "($.00)". The figures named are those worked by hand in
 // sample/SampleDeal.h and above.
-TEST(ShippedTemplates, EveryPrintedLineHoldsAsPrinted) {
+TEST(ShippedTemplatesInLibreOffice, EveryPrintedLineHoldsAsPrinted) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
   struct Page {
@@ -521,9 +515,9 @@ TEST(ShippedTemplates, EveryPrintedLineHoldsAsPrinted) {
   };
   const char* const templates[] = {"Lease", "pmtcalc", "Loan", "LVB", "Cash", "cashreqd"};
 
-  std::string tmpl = (fs::temp_directory_path() / "qv-holds-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("qv-holds");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
   std::vector<std::string> stems;
   std::vector<int> methods;
   for (const Page& p : pages) {
@@ -591,10 +585,6 @@ TEST(ShippedTemplates, EveryPrintedLineHoldsAsPrinted) {
     for (const auto& [report, want] : p.texts)
       EXPECT_NE(text(report).find(want), std::string::npos) << report << ": " << want << "\n" << text(report);
   }
-  if (!::testing::Test::HasFailure()) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 }
 
 // The vertical extent of a PDF's text, in points from the top of the first page: where the
@@ -638,15 +628,15 @@ std::string WithoutTabs(const std::string& rtf) {
 // and two adjustments, is laid out by LibreOffice twice: as merged, and with its tabs written
 // as blanks. The text ends at the same height on both: no line wraps because of its tabs (a
 // tab past the last tab stop puts the line's end on a line of its own).
-TEST(ShippedTemplates, NoLineOfAMergedReportWraps) {
+TEST(ShippedTemplatesInLibreOffice, NoLineOfAMergedReportWraps) {
   const std::string soffice = FindSoffice();
   ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not on PATH (scripts/setup.sh installs it).";
-  std::string tmpl = (fs::temp_directory_path() / "qv-wraps-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("qv-wraps");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path dir = folder.Path();
   test::SampleDeal sample;
   TradeDeal trade;
-  std::string files;
+  std::vector<std::string> args = {"--convert-to", "pdf", "--outdir", (dir / "pdf").string()};
   std::vector<std::string> names;
   for (const auto& [deal, ctx] : {std::pair{"sample", &sample.ctx}, std::pair{"trade", &trade.ctx}}) {
     for (const char* t : kTemplates) {
@@ -658,24 +648,19 @@ TEST(ShippedTemplates, NoLineOfAMergedReportWraps) {
       for (const auto& [suffix, text] : {std::pair{"", &report}, std::pair{"-plain", &plain}}) {
         const fs::path out = dir / (name + suffix + ".rtf");
         ASSERT_TRUE(files::WriteFileAtomic(out.string(), *text));
-        files += " '" + out.string() + "'";
+        args.push_back(out.string());
       }
       names.push_back(name);
     }
   }
-  const std::string cmd = "timeout 300 '" + soffice + "' -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --norestore --convert-to pdf --outdir '" + (dir / "pdf").string() + "'" +
-                          files + " > '" + (dir / "soffice.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(dir / "soffice.log");
+  const SofficeRun run = RunSoffice(dir, args, {soffice, 300});
+  ASSERT_TRUE(run.Ok()) << run.Describe();
   for (const std::string& name : names) {
     const double narrow = TextExtent(dir / "pdf" / (name + ".pdf"), dir);
     const double plain = TextExtent(dir / "pdf" / (name + "-plain.pdf"), dir);
-    ASSERT_GT(narrow, 0) << name << "\n" << ReadText(dir / "soffice.log");
-    EXPECT_NEAR(narrow, plain, 1.0) << name << ": a line with tabs wraps (" << dir << ")";
-  }
-  if (!::testing::Test::HasFailure()) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    ASSERT_GT(narrow, 0) << name << "\n" << run.Describe();
+    EXPECT_NEAR(narrow, plain, 1.0) << name << ": a line with tabs wraps (" << narrow << " points of text, "
+                                    << plain << " with its tabs written as blanks)";
   }
 }
 

@@ -16,6 +16,7 @@
 #include "reports/ReportFields.h"
 #include "reports/ReportGen.h"
 #include "tests/reportwin/ReportFixture.h"
+#include "tests/support/LibreOffice.h"
 
 namespace qv::test {
 namespace {
@@ -211,7 +212,9 @@ std::string Money(double v) {
   return "$" + s;
 }
 
-TEST_F(HandOff, LibreOfficeShowsTheLeaseReportOfTheSampleDeal) {
+using HandOffToLibreOffice = ReportTest;
+
+TEST_F(HandOffToLibreOffice, ShowsTheLeaseReportOfTheSampleDeal) {
   ASSERT_FALSE(FindOnPath("soffice").empty())
       << "LibreOffice (soffice) is not on PATH. Install it with scripts/setup.sh (Debian packages "
          "libreoffice-writer and poppler-utils).";
@@ -221,28 +224,24 @@ TEST_F(HandOff, LibreOfficeShowsTheLeaseReportOfTheSampleDeal) {
   ASSERT_TRUE(tmp.isValid());
   const std::string out = tmp.path().toStdString();
   // The real start, made to convert to PDF and waited for: the hand-off gives the program
-  // and the arguments; the test adds the headless conversion and a profile of its own.
-  std::string log;
+  // and the arguments; the test adds the headless conversion, a profile of its own and a
+  // time limit.
+  testing_support::SofficeRun run;
   ui::ScopedProgramStarter real([&](const std::string& program, const std::vector<std::string>& args) {
     starts.push_back({program, args});
-    QStringList list = {QString::fromStdString("-env:UserInstallation=file://" + out + "/profile"), "--headless",
-                        "--norestore", "--convert-to", "pdf", "--outdir", QString::fromStdString(out)};
-    for (const std::string& a : args) list << QString::fromStdString(a);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QString::fromStdString(program), list);
-    if (!p.waitForStarted(30000)) return false;
-    p.waitForFinished(240000);
-    log = p.readAll().toStdString();
-    return true;
+    std::vector<std::string> list = {"--convert-to", "pdf", "--outdir", out};
+    list.insert(list.end(), args.begin(), args.end());
+    run = testing_support::RunSoffice(out, list, {program});
+    return run.started;
   });
   eng.cfg.ReportViewer = "WinWord";
   eng.cfg.WordPath.clear();
   qv->mnuReports_Click(0);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].program, "soffice");
+  ASSERT_TRUE(run.Ok()) << run.Describe();
   const std::string pdf = out + "/Lease.pdf";
-  ASSERT_TRUE(fs::exists(pdf)) << log;
+  ASSERT_TRUE(fs::exists(pdf)) << run.Describe();
 
   QProcess p;
   p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});

@@ -2,8 +2,7 @@
 // writes, and our reader reads what it writes.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include "editor/richtext/Rtf.h"
 #include "editor/richtextqt/RichTextQt.h"
 #include "tests/richtext/Samples.h"
+#include "tests/support/LibreOffice.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace qv::richtext;
@@ -73,21 +74,36 @@ std::string CellText(const Table& t, size_t row, size_t cell) {
   return s;
 }
 
-// Runs LibreOffice in a folder of its own, with its own profile (tests run in parallel and
-// two instances on one profile collide) and a time limit.
+// Runs LibreOffice in a folder of its own, with its own profile and extension cache (tests
+// run in parallel and two instances on one profile collide) and a time limit; the folder is
+// removed at the end of the test, passed or failed.
 class LibreOffice : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qv-soffice-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     if (std::system("command -v soffice >/dev/null 2>&1") != 0)
       GTEST_FAIL() << "LibreOffice (soffice) is missing: scripts/setup.sh installs it "
                       "(Debian package libreoffice-writer)";
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+
+  // Converts `inputs` to `to` into `outdir`; a failed start fails the test with its log.
+  bool ConvertAll(const std::vector<fs::path>& inputs, const std::string& to, const fs::path& outdir) {
+    std::vector<std::string> args = {"--convert-to", to, "--outdir", outdir.string()};
+    for (const fs::path& p : inputs) args.push_back(p.string());
+    const qv::testing_support::SofficeRun run = qv::testing_support::RunSoffice(dir_, args, {"soffice", 180});
+    EXPECT_TRUE(run.Ok()) << run.Describe();
+    lastRun_ = run.Describe();
+    return run.Ok();
+  }
+
+  // The RTF files of a folder, in the order of their names.
+  static std::vector<fs::path> RtfFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".rtf") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
   }
 
   // Converts a file; gives the path of the result, or an empty path with the log in a
@@ -96,14 +112,10 @@ class LibreOffice : public ::testing::Test {
                    const std::string& outName) {
     fs::path out = dir_ / outName;
     fs::create_directories(out);
-    fs::path log = dir_ / (outName + ".log");
-    std::string cmd = "timeout 180 soffice -env:UserInstallation=file://" + (dir_ / "profile").string() +
-                      " --headless --norestore --convert-to '" + to + "' --outdir '" + out.string() + "' '" +
-                      input.string() + "' >'" + log.string() + "' 2>&1";
-    int rc = std::system(cmd.c_str());
+    if (!ConvertAll({input}, to, out)) return {};
     fs::path result = out / (input.stem().string() + "." + extension);
-    if (rc != 0 || !fs::exists(result)) {
-      ADD_FAILURE() << "soffice failed (" << rc << "): " << cmd << "\n" << ReadFile(log);
+    if (!fs::exists(result)) {
+      ADD_FAILURE() << "LibreOffice made no " << result << "\n" << lastRun_;
       return {};
     }
     return result;
@@ -134,7 +146,9 @@ class LibreOffice : public ::testing::Test {
     return html.empty() ? std::string() : ReadFile(html);
   }
 
+  qv::testing_support::TempFolder folder_{"qv-soffice"};
   fs::path dir_;
+  std::string lastRun_;  // how the last start of LibreOffice went, with its log
 };
 
 // A report as our writer writes it: formats, alignments, a table, characters beyond ASCII.
@@ -331,10 +345,7 @@ TEST_F(LibreOffice, ReadsOurSaveOfWordProcessorsFilesAsTheFilesThemselves) {
   }
   // Both folders' files have the same names: convert each folder on its own.
   for (const char* folder : {"file", "save"}) {
-    std::string cmd = "cd '" + (dir_ / folder).string() + "' && timeout 180 soffice -env:UserInstallation=file://" +
-                      (dir_ / "profile").string() + " --headless --norestore --convert-to 'txt:Text (encoded):UTF8'" +
-                      " --outdir txt *.rtf >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(ConvertAll(RtfFilesIn(dir_ / folder), "txt:Text (encoded):UTF8", dir_ / folder / "txt"));
   }
   for (const auto& [name, rtf] : files) {
     std::string original = ReadFile(dir_ / "file" / "txt" / (std::string(name) + ".txt"));
@@ -465,10 +476,7 @@ TEST_F(LibreOffice, ReadsOurSaveOfBoxesListsAndPageNumbersAsTheFiles) {
     qt::ToQTextDocument(r.document, shown);
     WriteFile(dir_ / "save" / (std::string(f.name) + ".rtf"), qt::ExportRtf(shown));
   }
-  const std::string cmd = "cd '" + (dir_ / "save").string() + "' && timeout 180 soffice -env:UserInstallation=file://" +
-                          (dir_ / "profile").string() + " --headless --norestore --convert-to 'txt:Text (encoded):UTF8'" +
-                          " --outdir txt *.rtf >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  ASSERT_TRUE(ConvertAll(RtfFilesIn(dir_ / "save"), "txt:Text (encoded):UTF8", dir_ / "save" / "txt"));
   for (const File& f : files) {
     const std::string text = ReadFile(dir_ / "save" / "txt" / (std::string(f.name) + ".txt"));
     size_t at = 0;
@@ -557,12 +565,8 @@ TEST_F(LibreOffice, ReadsOurSaveOfDeepGroupsAndTablesApartAsTheFiles) {
     WriteFile(dir_ / "save" / (std::string(name) + ".rtf"), qt::ExportRtf(shown));
   }
   for (const char* folder : {"file", "save"})
-    for (const char* to : {"txt:Text (encoded):UTF8", "fodt"}) {
-      const std::string cmd = "cd '" + (dir_ / folder).string() + "' && timeout 180 soffice -env:UserInstallation=file://" +
-                              (dir_ / "profile").string() + " --headless --norestore --convert-to '" + to +
-                              "' --outdir out *.rtf >/dev/null 2>&1";
-      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
+    for (const char* to : {"txt:Text (encoded):UTF8", "fodt"})
+      ASSERT_TRUE(ConvertAll(RtfFilesIn(dir_ / folder), to, dir_ / folder / "out"));
   // The tables of a flat document in the order they open, each as the depth it opens at.
   auto tables = [](const std::string& xml) {
     std::string shape;
