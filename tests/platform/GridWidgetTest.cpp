@@ -675,7 +675,9 @@ TEST(FitText, AnAmountTooWideGetsASmallerFontThatShowsItWhole) {
     if (!f) continue;
     EXPECT_LE(QFontMetrics(*f).horizontalAdvance(amount), c.width);
     EXPECT_GE(f->pointSizeF(), 5);
-    if (c.width == wide) EXPECT_EQ(*f, font);
+    if (c.width == wide) {
+      EXPECT_EQ(*f, font);
+    }
   }
   // The widest amount fits the width made for it.
   EXPECT_LE(QFontMetrics(font).horizontalAdvance(qv::ui::kWidestAmount), qv::ui::AmountWidth(font, 0));
