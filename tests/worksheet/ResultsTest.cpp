@@ -302,11 +302,17 @@ TEST_F(TwoMethodPagesTest, AMethodTwoPageShowsItsOwnFactors) {
   auto expectRateEntry = [&](const char* caption, const char* factor, const char* factor2, const char* apr) {
     EXPECT_EQ(Text(qv->Label14[3]), caption);
     EXPECT_EQ(qv->Text3[9]->isVisibleTo(qv.get()), factor != nullptr);
-    if (factor) EXPECT_EQ(Text(qv->Text3[9]), factor);
+    if (factor) {
+      EXPECT_EQ(Text(qv->Text3[9]), factor);
+    }
     EXPECT_EQ(qv->lblFactor2->isVisibleTo(qv.get()), factor2 != nullptr);
-    if (factor2) EXPECT_EQ(Text(qv->lblFactor2), factor2);
+    if (factor2) {
+      EXPECT_EQ(Text(qv->lblFactor2), factor2);
+    }
     EXPECT_EQ(qv->Text3[24]->isVisibleTo(qv.get()), apr != nullptr);
-    if (apr) EXPECT_EQ(Text(qv->Text3[24]), apr);
+    if (apr) {
+      EXPECT_EQ(Text(qv->Text3[24]), apr);
+    }
   };
 
   GoToPage(1);
