@@ -212,14 +212,30 @@ TEST_F(ReportFieldsTest, KnowsEveryNameOfTheVocabulary) {
   EXPECT_FALSE(IsReportFieldName("StartupsCashWOtrade"));
 }
 
-// The common test page, calculated: the values worked out by hand in CommonPage.h.
-TEST(ReportFieldsCommonPage, ShowsTheCalculatedDeal) {
+// The common test page with `set` applied, calculated.
+struct CommonPage {
+  explicit CommonPage(const std::function<void(Engine&)>& set) {
+    qv::test::SetUpCommonPage(e);
+    e.host = &host;
+    set(e);
+    e.RecalcPage();
+  }
   Engine e;
   qv::test::CountingHost host;
-  qv::test::SetUpCommonPage(e);
-  e.host = &host;
-  e.RecalcPage();
-  ReportContext ctx(e);
+};
+
+// A money text of a field ("$1,234.50", a blank for 0) or a factor (".0025000").
+double Amount(const std::string& t) {
+  std::string digits;
+  for (char c : t)
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-') digits += c;
+  return digits.empty() ? 0.0 : std::stod(digits);
+}
+
+// The common test page, calculated: the values worked out by hand in CommonPage.h.
+TEST(ReportFieldsCommonPage, ShowsTheCalculatedDeal) {
+  CommonPage page([](Engine&) {});
+  ReportContext ctx(page.e);
   const std::pair<const char*, const char*> expected[] = {
       {"PurchPrice", "$21,500.00"},   {"CapCost", "$21,500.00"},         {"PaymentNT", "$347.64"},
       {"PaymentWT", "$368.50"},       {"PaymentTax", "$20.86"},          {"TotalRent", "$3,015.00"},
@@ -261,33 +277,19 @@ TEST(ReportFieldsCommonPage, PaymentLinesAreThePagesOwnPayment) {
        },
        "$263.89", "$81.11", " ", "$345.00", "$20.70", "$365.70"},
   };
-  auto amount = [](const std::string& t) { return t == " " ? 0.0 : std::stod(t.substr(1)); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Engine e;
-    qv::test::CountingHost host;
-    qv::test::SetUpCommonPage(e);
-    e.host = &host;
-    c.set(e);
-    e.RecalcPage();
-    ReportContext ctx(e);
+    CommonPage page(c.set);
+    ReportContext ctx(page.e);
     EXPECT_EQ(ReportFieldValue(ctx, "MonthlyDepreciation"), c.depreciation);
     EXPECT_EQ(ReportFieldValue(ctx, "MonthlyRentChg"), c.rent);
     EXPECT_EQ(ReportFieldValue(ctx, "MonthlyLuxuryTax"), c.luxury);
     EXPECT_EQ(ReportFieldValue(ctx, "PaymentNT"), c.paymentNT);
     EXPECT_EQ(ReportFieldValue(ctx, "PaymentTax"), c.tax);
     EXPECT_EQ(ReportFieldValue(ctx, "PaymentWT"), c.paymentWT);
-    EXPECT_NEAR(amount(c.depreciation) + amount(c.rent) + amount(c.luxury), amount(c.paymentNT), 1e-9);
-    EXPECT_NEAR(amount(c.paymentNT) + amount(c.tax), amount(c.paymentWT), 1e-9);
+    EXPECT_NEAR(Amount(c.depreciation) + Amount(c.rent) + Amount(c.luxury), Amount(c.paymentNT), 1e-9);
+    EXPECT_NEAR(Amount(c.paymentNT) + Amount(c.tax), Amount(c.paymentWT), 1e-9);
   }
-}
-
-// A money text of a field ("$1,234.50", a blank for 0) or a factor (".0025000").
-double Amount(const std::string& t) {
-  std::string digits;
-  for (char c : t)
-    if ((c >= '0' && c <= '9') || c == '.' || c == '-') digits += c;
-  return digits.empty() ? 0.0 : std::stod(digits);
 }
 
 // The payment lines of each lease method, as their labels name them, on the deal worked by
@@ -334,13 +336,8 @@ TEST(ReportFieldsCommonPage, EachLeaseMethodHasItsOwnLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Engine e;
-    qv::test::CountingHost host;
-    qv::test::SetUpCommonPage(e);
-    e.host = &host;
-    c.set(e);
-    e.RecalcPage();
-    ReportContext ctx(e);
+    CommonPage page(c.set);
+    ReportContext ctx(page.e);
     auto v = [&](const char* name) { return ReportFieldValue(ctx, name); };
     EXPECT_EQ(v("PaymentCap.Caption"), c.capCaption);
     EXPECT_EQ(v("PaymentCap"), c.cap);
@@ -354,7 +351,7 @@ TEST(ReportFieldsCommonPage, EachLeaseMethodHasItsOwnLines) {
     EXPECT_EQ(v("MonthlyLuxuryTax"), c.luxury);
     EXPECT_EQ(v("FordAdminFee"), c.fee);
     EXPECT_EQ(v("PaymentNT"), c.paymentNT);
-    if (e.page.LType != 2) {
+    if (page.e.page.LType != 2) {
       EXPECT_EQ(v("Factor"), c.line2);
       EXPECT_NEAR(Amount(c.line1) * Amount(c.line2), Amount(c.rent), 0.005);
     } else {
@@ -363,23 +360,20 @@ TEST(ReportFieldsCommonPage, EachLeaseMethodHasItsOwnLines) {
     // Every method's cap plus residual is the cap the payment was worked on plus the residual.
     EXPECT_NEAR(Amount(c.cap) + Amount(v("Residual")), Amount(v("Cap+Residual")), 1e-9);
     EXPECT_NEAR(Amount(c.cap) - Amount(v("Residual")), Amount(c.depreciation), 1e-9);
-    EXPECT_NEAR(Amount(c.depreciation) / e.page.Months, Amount(c.monthly), 0.005);
+    EXPECT_NEAR(Amount(c.depreciation) / page.e.page.Months, Amount(c.monthly), 0.005);
     EXPECT_NEAR(Amount(c.monthly) + Amount(c.rent) + Amount(c.luxury) + Amount(c.fee), Amount(c.paymentNT), 1e-9);
   }
 }
 
 // The gross cap cost holds a balance owed on a capitalised trade (21500 + 3000).
 TEST(ReportFieldsCommonPage, GrossCapCostHoldsABalanceOwedOnTheTrade) {
-  Engine e;
-  qv::test::CountingHost host;
-  qv::test::SetUpCommonPage(e);
-  e.host = &host;
-  e.items.TradeAllowance = 5000;
-  e.items.TradePayoff = 8000;
-  e.items.TradeEquity.Amount = e.items.TradeEquity.Cap = -3000;
-  e.SavePageItems();
-  e.RecalcPage();
-  ReportContext ctx(e);
+  CommonPage page([](Engine& e) {
+    e.items.TradeAllowance = 5000;
+    e.items.TradePayoff = 8000;
+    e.items.TradeEquity.Amount = e.items.TradeEquity.Cap = -3000;
+    e.SavePageItems();
+  });
+  ReportContext ctx(page.e);
   EXPECT_EQ(ReportFieldValue(ctx, "GrossCapCost"), "$24,500.00");
   EXPECT_EQ(ReportFieldValue(ctx, "CapCost"), "$24,500.00");
 }
