@@ -80,20 +80,8 @@ void Trade::UpdateTradeEquity() {
   PageItems& it = eng.items;
   Text1[0]->setText(Q(PadRight(Format(it.TradeAllowance, "$#,###.00;; "), 10)));
   Text1[1]->setText(Q(PadRight(Format(it.TradePayoff, "$#,###.00;; "), 10)));
-  const double e = it.TradeAllowance - it.TradePayoff;
-  StartUpItem& te = it.TradeEquity;
-  te.Amount = e;
-  // The item holds the equity as the worksheet keeps it, to three decimals: the difference
-  // of two such amounts need not be one.
-  const double kept = KeptValue(e, StoredForm::ThreeDecimals);
-  // Once on the cash side the equity stays there; otherwise it is capitalised.
-  if (te.Cash != 0) {
-    te.Cash = kept;
-    te.Cap = 0;
-  } else {
-    te.Cap = kept;
-    te.Cash = 0;
-  }
+  eng.PlaceTypedTradeEquity();
+  const StartUpItem& te = it.TradeEquity;
   lblTradeEquity->setText(Q(PadRight(Format(te.Cap + te.Cash, "$#,###.00;($#,###.00); "), 10)));
 }
 

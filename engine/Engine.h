@@ -400,6 +400,9 @@ class Engine {
   void CalcStartUpTaxes();
   double CalcSalesTax(double amount);
   void CalcTradeEquity();
+  // Places the equity of a trade just typed (allowance less payoff) as the worksheet keeps
+  // it, to three decimals: on the cash side once it is there, otherwise capitalised.
+  void PlaceTypedTradeEquity();
   void CalcMileageFees();
 
   // ---- loan and cash comparison ---------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/PageStore.h"
 
 namespace qv {
 
@@ -226,6 +227,20 @@ void Engine::CalcTradeEquity() {
     te.Cash = te.Amount;
   } else {
     te.Cap = te.Amount;
+    te.Cash = 0;
+  }
+}
+
+void Engine::PlaceTypedTradeEquity() {
+  StartUpItem& te = items.TradeEquity;
+  te.Amount = items.TradeAllowance - items.TradePayoff;
+  // The difference of two amounts of three decimals need not be one.
+  const double kept = KeptValue(te.Amount, StoredForm::ThreeDecimals);
+  if (te.Cash != 0) {
+    te.Cash = kept;
+    te.Cap = 0;
+  } else {
+    te.Cap = kept;
     te.Cash = 0;
   }
 }

@@ -290,15 +290,7 @@ void QV::Text3_LostFocus(int Index) {
       const double kept = KeptValue(v, StoredForm::ThreeDecimals);
       if (Index == 21) it.TradeAllowance = kept;
       else it.TradePayoff = kept;
-      const double equity = it.TradeAllowance - it.TradePayoff;
-      it.TradeEquity.Amount = equity;
-      if (it.TradeEquity.Cash == 0) {
-        it.TradeEquity.Cap = equity;
-        it.TradeEquity.Cash = 0;
-      } else {
-        it.TradeEquity.Cash = equity;
-        it.TradeEquity.Cap = 0;
-      }
+      eng.PlaceTypedTradeEquity();
       break;
     }
     case 23:
