@@ -33,11 +33,11 @@ double Engine::RoundNum(double value, int16_t digits) {
   return r / p;
 }
 
-// The payment with tax the customer pays, in cents, rounded up to the next multiple of 25
-// dollars (a negative payment rounds up too, toward zero). A payment of 450.0016 is $450.00
-// a month, so its deposit is $450, not $475.
+// The payment with tax the customer pays, in cents as it is shown (Cents), rounded up to
+// the next multiple of 25 dollars (a negative payment rounds up too, toward zero). A payment
+// of 450.0016 is $450.00 a month, so its deposit is $450, not $475.
 double Engine::RoundSecurityDeposit() const {
-  const double q = RoundNum(res.PaymentWT, 2) / 25;
+  const double q = Cents(res.PaymentWT) / 25;
   if (q != std::floor(q)) return (std::floor(q) + 1) * 25;
   return q * 25;
 }
