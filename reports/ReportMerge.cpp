@@ -87,6 +87,14 @@ FieldKind KindOf(std::string_view field) {
   return FieldKind::Single;
 }
 
+// True when any of the rows 1 to 10 of a list holds something.
+template <class Present>
+bool AnyRowPresent(const Present& present) {
+  for (int r = 1; r <= 10; ++r)
+    if (present(r)) return true;
+  return false;
+}
+
 // True when the text names a field the merge knows: a section, a table or a single value.
 bool IsKnownField(std::string_view text) {
   return KindOf(text) != FieldKind::Single || IsReportFieldName(text);
@@ -247,14 +255,18 @@ bool ReportMerger::MergeAdjustmentRows(const std::string& field) {
     const AdjustmentRec& a = it.Adjustments[r];
     return !a.Desc.empty() || a.Cap != 0 || a.Cash != 0;
   };
-  if (!present(1)) {
+  // Every row that holds something prints, in order: an empty row between two filled ones
+  // does not end the list, so the rows printed are the rows the totals count.
+  if (!AnyRowPresent(present)) {
     Emit("No Adjustments \\par \\par ");
   } else {
     const bool capCol = Contains(s.rowTemplate, "AdjustAll.Cap") || Contains(field, "AdjustAll.Cap");
     const bool cashCol = Contains(s.rowTemplate, "AdjustAll.Cash") || Contains(field, "AdjustAll.Cash");
     const bool totalCol = Contains(s.rowTemplate, "AdjustAll.Total") || Contains(field, "AdjustAll.Cash") ||
                           Contains(field, "AdjustAll.Total") || Contains(field, "AdjustmentsAll.Total");
-    for (int r = 1; r <= 10 && present(r); ++r) {
+    bool firstRow = true;
+    for (int r = 1; r <= 10; ++r) {
+      if (!present(r)) continue;
       const AdjustmentRec& a = it.Adjustments[r];
       std::string cells = capCol ? Money(a.Cap) : std::string();
       cells += kTab;
@@ -262,8 +274,9 @@ bool ReportMerger::MergeAdjustmentRows(const std::string& field) {
       cells += kTab;
       if (totalCol) {
         cells += Money(a.Cap + a.Cash);
-        if (r == 1) cells += kTab;
+        if (firstRow) cells += kTab;
       }
+      firstRow = false;
       cells += kPar;
       std::string first, lead, more;
       WrapDescription(s, a.Desc, first, lead, more);
@@ -279,11 +292,12 @@ bool ReportMerger::MergeEOLFeeRows(const std::string& field) {
   if (!ReadSection(field, Contains(field, "EOLFeesAll.Desc"), true, s)) return false;
   const PageItems& it = ctx_.e.items;
   auto present = [&](int r) { return !it.EOLFees[r].Desc.empty() || it.EOLFees[r].Amount != 0; };
-  if (!present(1)) {
+  if (!AnyRowPresent(present)) {
     Emit("No End-of-lease Fees \\par \\par ");
   } else {
     const bool amountCol = Contains(s.rowTemplate, "EOLFeesAll.Amount") || Contains(field, "EOLFeesAll.Amount");
-    for (int r = 1; r <= 10 && present(r); ++r) {
+    for (int r = 1; r <= 10; ++r) {
+      if (!present(r)) continue;
       const EOLFeeRec& f = it.EOLFees[r];
       std::string cells = amountCol ? Money(f.Amount) : std::string();
       cells += kPar;
