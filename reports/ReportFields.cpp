@@ -4,6 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/MarginParts.h"
 #include "engine/Runtime.h"
 
 namespace qv::reports {
@@ -106,7 +107,8 @@ Table BuildTable() {
   t["Advertising"] = MoneyOf([](const Engine& e) { return e.page.Advertising; });
   t["Incentive"] = MoneyOf([](const Engine& e) { return e.page.Incentive; });
   t["Holdback"] = MoneyOf([](const Engine& e) { return e.page.Holdback; });
-  t["Other"] = MoneyOf([](const Engine& e) { return e.page.Other; });
+  // Whatever of the margin the other parts leave: the printed parts add up to the margin.
+  t["Other"] = MoneyOf([](const Engine& e) { return MarginOther(e.page); });
   t["PurchRebate"] = MoneyOf([](const Engine& e) { return double(e.page.PurchRebate); });
   t["PurchRegistration"] = MoneyOf([](const Engine& e) { return double(e.page.PurchRegistration); });
   t["PurchTitle"] = MoneyOf([](const Engine& e) { return double(e.page.PurchTitle); });

@@ -137,6 +137,20 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; }, "36.00"},
       {"FactorColA", [](Engine& e) { e.TableFactors[1] = 0.0025; }, ".002500"},
       {"ResColC", [](Engine& e) { e.TableResiduals[3] = 12000; }, "$12,000.00"},
+      // The margin's other part is what the four typed parts leave of the margin.
+      {"Other", [](Engine& e) { e.page.Margin = 1000; }, "$1,000.00"},
+      {"Other", [](Engine& e) { e.page.Margin = 1500; e.page.Profit = 600; e.page.Advertising = 1000; e.page.Other = 0; },
+       "($100.00)"},
+      {"Other",
+       [](Engine& e) {
+         e.page.Margin = 1000;
+         e.page.Profit = 600;
+         e.page.Advertising = 100;
+         e.page.Incentive = -200;
+         e.page.Holdback = -300;
+         e.page.Other = 50;
+       },
+       "$800.00"},
       // Names that are not fields.
       {"paymentnt", [](Engine& e) { e.res.PaymentNT = 300; }, ""},
       {"FordAPR", [](Engine& e) { e.page.LType = 3; }, ""},
