@@ -6,6 +6,7 @@
 
 #include "engine/CostComparison.h"
 #include "engine/NumText.h"
+#include "engine/PaymentTable.h"
 #include "engine/Runtime.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FolderLookup.h"
@@ -55,11 +56,12 @@ size_t CharLength(unsigned char c) {
   return 1;
 }
 
-// A payment-table cell as the payment tables window shows it: margins as whole dollars,
-// capitalised costs and payments with cents, grouped by thousands.
-std::string PaymentTableCellText(const grid::Sheet& sheet, int r, int c) {
+// A payment-table cell as the payment tables window shows it: margins by the table's margin
+// pattern (whole dollars, or cents when a row's margin has them), capitalised costs and
+// payments with cents, grouped by thousands.
+std::string PaymentTableCellText(const grid::Sheet& sheet, int r, int c, const std::string& marginPattern) {
   if (!sheet.IsNumber(r, c)) return sheet.TextRC(r, c);
-  return Format(sheet.NumberRC(r, c), c == 1 ? "#,##0" : "#,##0.00");
+  return Format(sheet.NumberRC(r, c), c == 1 ? marginPattern : std::string("#,##0.00"));
 }
 
 std::string Quoted(std::string_view s) {
@@ -421,10 +423,11 @@ bool ReportMerger::MergeTableData(const std::string& field) {
     }
     t += kPar;
     // Every row of the table, from the first.
+    const std::string marginPattern = TableMarginPattern(*sheet);
     for (int r = 1; r <= sheet->MaxRow(); ++r) {
       for (int c = 1; c <= 6; ++c) {
         if (c > 1) t += kTab;
-        t += EscapeRtf(PaymentTableCellText(*sheet, r, c));
+        t += EscapeRtf(PaymentTableCellText(*sheet, r, c, marginPattern));
       }
       t += kPar;
     }
