@@ -41,6 +41,11 @@ constexpr const char* kFactor = "0.000000;; ";
 constexpr const char* kResidual = "$#,###.00;; ";
 constexpr const char* kPercent = "##.0%;; ";
 
+// The starting margin box shows cents when the margin has them (952.59, not 953).
+std::string StartMarginPattern(double start) {
+  return Engine::RoundNum(start, 2) != Engine::RoundNum(start, 0) ? "#,##0.00" : "#,##0";
+}
+
 // Which box an event belongs to: kind 0 margin, 1 months, 2 factor, 3 residual.
 constexpr const char* kKind = "qvTableBox";
 constexpr const char* kIndex = "qvTableIndex";
@@ -150,7 +155,7 @@ void Tables::Build() {
   TablesSheet->setSheet(&TablesSheetData);
   TablesSheet->setReadOnly(true);
   TablesSheet->setRowHeadersVisible(false);
-  TablesSheet->setColumnFormatter(1, [](double v) { return Format(v, "#,##0"); });
+  TablesSheet->setColumnFormatter(1, [this](double v) { return Format(v, marginPattern_); });
   TablesSheet->setColumnFormatter(2, [](double v) { return Format(v, "#,##0.00"); });
   for (int c = 3; c <= 6; ++c) TablesSheet->setColumnFormatter(c, [](double v) { return Format(v, "#,##0.00"); });
   for (int c = 1; c <= 6; ++c) {
@@ -274,10 +279,12 @@ void Tables::FillPaymentTable() {
   if (following_ || FollowCurrentPage()) return;
   ui::BusyCursor busy;
   eng.TableMarginStep = FittedTableStep(eng.TableMarginStart, eng.TableMarginEnd, eng.TableMarginStep);
-  SetBox(txtMargin[0], Format(eng.TableMarginStart, "#,##0"));
+  SetBox(txtMargin[0], Format(eng.TableMarginStart, StartMarginPattern(eng.TableMarginStart)));
   SetBox(txtMargin[1], Format(eng.TableMarginEnd, "#,###"));
   SetBox(txtMargin[2], Format(eng.TableMarginStep, "#,###"));
   lastTrials_ = FillPaymentTableSheet(eng, TablesSheetData, chkTax->isChecked());
+  // The margin column shows each row's margin as it was worked with, cents included.
+  marginPattern_ = TableMarginPattern(TablesSheetData);
   ShowTableHeadings();
   // The grid shows the finished table in one redraw.
   TablesSheet->refresh();
@@ -358,7 +365,7 @@ void Tables::txtMargin_LostFocus(int Index) {
   if (!guard.Entered()) return;
   const double held = Index == 0 ? eng.TableMarginStart : Index == 1 ? eng.TableMarginEnd : eng.TableMarginStep;
   double v = 0;
-  if (!ReadBox(txtMargin[Index], Format(held, Index == 0 ? "#,##0" : "#,###"), v)) return;
+  if (!ReadBox(txtMargin[Index], Format(held, Index == 0 ? StartMarginPattern(held) : "#,###"), v)) return;
   switch (Index) {
     case 0: eng.TableMarginStart = v; break;
     case 1: eng.TableMarginEnd = v; break;

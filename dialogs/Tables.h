@@ -138,6 +138,7 @@ class Tables : public ui::QvDialog, public PageFollower {
   // Packs the column sets into the table's page (the current page, or its stored row).
   void PackIntoTablePage();
 
+  std::string marginPattern_ = "#,##0";  // of the margin column, set by each fill
   int tablePage_ = 1;
   int lastTrials_ = 0;
   bool unloaded_ = false;

@@ -246,6 +246,7 @@ void SetParagraphFrame(QTextBlockFormat& format, const ParagraphFrame& f) {
 }
 
 void ShowPageNumbers(QTextDocument& doc) { rt::qt::ShowPageNumbers(doc); }
+void KeepBlocksTogether(QTextDocument& doc) { rt::qt::KeepBlocksTogether(doc); }
 
 void DrawTabLeaders(QPainter& painter, const QTextDocument& doc, const QRectF& rect) {
   rt::qt::DrawTabLeaders(painter, doc, rect);

@@ -91,6 +91,9 @@ void DrawTabLeaders(QPainter& painter, const QTextDocument& doc, const QRectF& r
 
 // Shows the page numbers of the fields without a result in a document laid out in pages.
 void ShowPageNumbers(QTextDocument& doc);
+// Moves the blocks that keep with the next paragraph (or keep their lines together) whole
+// to the next page where a page break falls inside them (see rt::qt::KeepBlocksTogether).
+void KeepBlocksTogether(QTextDocument& doc);
 
 // The number in a dialog entry: the first comma counts as the decimal point.
 double ParseDialogNumber(std::string_view text);

@@ -275,6 +275,7 @@ bool TextControl::ReplaceDocument(const std::function<bool(QTextDocument&, PageS
   ++quiet_;
   Attach(fresh.release());
   document()->setPageSize(g.size);
+  KeepBlocksTogether(*document());
   ShowPageNumbers(*document());
   --quiet_;
   old.reset();

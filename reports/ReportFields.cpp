@@ -4,6 +4,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/MarginParts.h"
+#include "engine/PaymentTable.h"
 #include "engine/Runtime.h"
 
 namespace qv::reports {
@@ -106,7 +108,8 @@ Table BuildTable() {
   t["Advertising"] = MoneyOf([](const Engine& e) { return e.page.Advertising; });
   t["Incentive"] = MoneyOf([](const Engine& e) { return e.page.Incentive; });
   t["Holdback"] = MoneyOf([](const Engine& e) { return e.page.Holdback; });
-  t["Other"] = MoneyOf([](const Engine& e) { return e.page.Other; });
+  // Whatever of the margin the other parts leave: the printed parts add up to the margin.
+  t["Other"] = MoneyOf([](const Engine& e) { return MarginOther(e.page); });
   t["PurchRebate"] = MoneyOf([](const Engine& e) { return double(e.page.PurchRebate); });
   t["PurchRegistration"] = MoneyOf([](const Engine& e) { return double(e.page.PurchRegistration); });
   t["PurchTitle"] = MoneyOf([](const Engine& e) { return double(e.page.PurchTitle); });
@@ -256,13 +259,18 @@ Table BuildTable() {
   t["EOLActualMiles"] = GeneralOf([](const Engine& e) { return e.page.EOLActualMiles; });
   t["EOLCentsPerMile"] = GeneralOf([](const Engine& e) { return e.page.EOLCentsperMile; });
 
-  // ---- payment tables window columns A, B, C
-  const char* const cols[] = {"A", "B", "C"};
-  for (int i = 1; i <= 3; ++i) {
+  // ---- payment tables window columns A, B, C, D (column sets 1 to 4); a set the table
+  // does not use prints nothing
+  const char* const cols[] = {"A", "B", "C", "D"};
+  for (int i = 1; i <= 4; ++i) {
     const std::string c = cols[i - 1];
-    t["MonthsCol" + c] = PatternOf("#.00", [i](const Engine& e) { return double(e.TableMonths[i]); });
-    t["FactorCol" + c] = PatternOf(".000000", [i](const Engine& e) { return double(e.TableFactors[i]); });
-    t["ResCol" + c] = MoneyOf([i](const Engine& e) { return double(e.TableResiduals[i]); });
+    auto inUse = [i](const Env& env) { return TableSetInUse(env.e, i); };
+    const Rule months = PatternOf("#.00", [i](const Engine& e) { return double(e.TableMonths[i]); });
+    const Rule factor = PatternOf(".000000", [i](const Engine& e) { return double(e.TableFactors[i]); });
+    const Rule residual = MoneyOf([i](const Engine& e) { return double(e.TableResiduals[i]); });
+    t["MonthsCol" + c] = [=](const Env& env) { return inUse(env) ? months(env) : std::string(); };
+    t["FactorCol" + c] = [=](const Env& env) { return inUse(env) ? factor(env) : std::string(); };
+    t["ResCol" + c] = [=](const Env& env) { return inUse(env) ? residual(env) : std::string(); };
   }
 
   // ---- customer

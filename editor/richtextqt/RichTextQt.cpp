@@ -311,6 +311,8 @@ QTextBlockFormat ToQt(const ParagraphFormat& f) {
   }
   if (f.pageBreakBefore) q.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   if (f.columnBreakBefore) q.setProperty(kColumnBreakBefore, true);
+  if (f.keepTogether) q.setProperty(kKeepTogether, true);
+  if (f.keepWithNext) q.setProperty(kKeepWithNext, true);
   SetParagraphBorders(q, f.borders);
   if (f.background) q.setBackground(ToQColor(*f.background));
   return q;
@@ -384,8 +386,11 @@ ParagraphFormat FromQt(const QTextBlockFormat& q) {
     if (leader > 0 && leader <= int(TabLeader::Equals)) t.leader = TabLeader(leader);
     f.tabs.push_back(t);
   }
-  f.pageBreakBefore = (q.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+  f.pageBreakBefore =
+      (q.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0 && !q.boolProperty(kKeptTogetherBreak);
   f.columnBreakBefore = q.boolProperty(kColumnBreakBefore);
+  f.keepTogether = q.boolProperty(kKeepTogether);
+  f.keepWithNext = q.boolProperty(kKeepWithNext);
   f.borders = ParagraphBordersOf(q);
   RestoreRightTabs(q, f);
   if (q.hasProperty(QTextFormat::BackgroundBrush) && q.background().style() != Qt::NoBrush)
@@ -414,6 +419,7 @@ void ContinueInNewBlock(QTextCursor& cur) {
   next.setTextIndent(0);
   next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
   next.clearProperty(kColumnBreakBefore);
+  next.clearProperty(kKeptTogetherBreak);
   cur.insertBlock(next, cur.blockCharFormat());
 }
 
@@ -1512,6 +1518,69 @@ void DrawLeader(QPainter& painter, TabLeader kind, const QTextCharFormat& cf, co
 }
 
 }  // namespace
+
+void KeepBlocksTogether(QTextDocument& doc) {
+  const double pageHeight = doc.pageSize().height();
+  if (pageHeight <= 0) return;
+  QTextFrame* root = doc.rootFrame();
+  const QTextFrameFormat frame = root->frameFormat();
+  const double room = pageHeight - frame.topMargin() - frame.bottomMargin();
+  // Only the paragraphs of the page's own text flow: not those of tables and frames.
+  auto inText = [root](const QTextBlock& b) { return QTextCursor(b).currentFrame() == root; };
+  // The lines of a block, laid out up to it first (Qt lays a long document out lazily).
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  auto lines = [layout](const QTextBlock& b) {
+    layout->blockBoundingRect(b);
+    return b.layout() ? b.layout()->lineCount() : 0;
+  };
+  // The top of line i of a block in document coordinates (a line Qt moved to the next page
+  // has moved within its block's layout).
+  auto lineTop = [&](const QTextBlock& b, int i) {
+    const QTextLayout* tl = b.layout();
+    return tl->position().y() + tl->lineAt(i).y();
+  };
+  auto pageOf = [pageHeight](double y) { return int(std::floor(std::max(0.0, y) / pageHeight)); };
+
+  const bool undo = doc.isUndoRedoEnabled();
+  bool changed = false;
+  for (QTextBlock b = doc.begin(); b.isValid();) {
+    const QTextBlockFormat f = b.blockFormat();
+    if (!inText(b) || lines(b) == 0 || !(f.boolProperty(kKeepWithNext) || f.boolProperty(kKeepTogether))) {
+      b = b.next();
+      continue;
+    }
+    // The run: this block, every next one while the one before keeps with it, in the text.
+    QTextBlock last = b;
+    double height = f.topMargin() + f.bottomMargin();
+    for (QTextBlock cur = b;;) {
+      const QTextBlockFormat cf = cur.blockFormat();
+      if (cur != b) height += cf.topMargin() + cf.bottomMargin();
+      for (int i = 0; i < lines(cur); ++i) height += cur.layout()->lineAt(i).height();
+      last = cur;
+      const QTextBlock next = cur.next();
+      if (!cf.boolProperty(kKeepWithNext) || !next.isValid() || !inText(next) || lines(next) == 0) break;
+      cur = next;
+    }
+    const QTextBlock after = last.next();
+    const int lastLine = lines(last) - 1;
+    const double top = lineTop(b, 0);
+    const double bottom = lineTop(last, lastLine) + last.layout()->lineAt(lastLine).height();
+    const bool split = pageOf(top) != pageOf(bottom - 0.5);
+    if (split && height <= room && b != doc.begin() && !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+      if (!changed) {
+        // Part of laying the document out, not an edit: no undo step.
+        doc.setUndoRedoEnabled(false);
+        changed = true;
+      }
+      QTextBlockFormat moved = f;
+      moved.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+      moved.setProperty(kKeptTogetherBreak, true);
+      QTextCursor(b).setBlockFormat(moved);
+    }
+    b = after;
+  }
+  if (changed) doc.setUndoRedoEnabled(undo);
+}
 
 void ShowPageNumbers(QTextDocument& doc) {
   const double pageHeight = doc.pageSize().height();

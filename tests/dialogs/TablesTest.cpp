@@ -318,6 +318,26 @@ TEST_F(TablesTest, EveryFillPutsThePageBack) {
   EXPECT_EQ(Text(qv->Text3[4]), "$1,000.00");
 }
 
+TEST_F(TablesTest, TheMarginColumnShowsTheMarginEachRowWasWorkedWith) {
+  // Starting margin 952.59 on the sample page (cap cost 20,500 + margin): the rows are
+  // worked at 952.59, 1,002.59, ... and show so beside their cap costs 21,452.59, 21,502.59.
+  Tables& w = Open();
+  Enter(w, w.txtMargin[0], "952.59");
+  EXPECT_EQ(Box(w.txtMargin[0]), "952.59");
+  const grid::Sheet& t = Table(w);
+  EXPECT_DOUBLE_EQ(t.NumberRC(1, 1), 952.59);
+  const std::pair<const char*, const char*> rows[] = {{"952.59", "21,452.59"}, {"1,002.59", "21,502.59"},
+                                                      {"1,052.59", "21,552.59"}};
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(w.TablesSheet->displayText(r, 1).toStdString(), rows[r - 1].first) << r;
+    EXPECT_EQ(w.TablesSheet->displayText(r, 2).toStdString(), rows[r - 1].second) << r;
+  }
+  // Whole-dollar margins show whole again.
+  Enter(w, w.txtMargin[0], "900");
+  EXPECT_EQ(Box(w.txtMargin[0]), "900");
+  EXPECT_EQ(w.TablesSheet->displayText(2, 1).toStdString(), "950");
+}
+
 TEST_F(TablesTest, CopyTakesTheHeadingsAndEveryRowFromTheFirst) {
   Tables& w = Open();
   Enter(w, w.txtMargin[1], "100");

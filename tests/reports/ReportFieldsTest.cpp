@@ -134,9 +134,33 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       {"PrePaidCentsPerMile", [](Engine& e) { e.page.PrePaidCentsPerMile = 0.12; }, "0.12"},
       {"EOLCentsPerMile", [](Engine& e) { e.page.EOLCentsperMile = 15; }, "15"},
       // Payment tables window columns.
-      {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; }, "36.00"},
-      {"FactorColA", [](Engine& e) { e.TableFactors[1] = 0.0025; }, ".002500"},
-      {"ResColC", [](Engine& e) { e.TableResiduals[3] = 12000; }, "$12,000.00"},
+      // Payment tables window columns: a set is in use when its months and residual are
+      // both set; a set not in use prints nothing.
+      {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; e.TableResiduals[2] = 12000; }, "36.00"},
+      {"FactorColA", [](Engine& e) { e.TableMonths[1] = 24; e.TableResiduals[1] = 13000; e.TableFactors[1] = 0.0025; },
+       ".002500"},
+      {"ResColC", [](Engine& e) { e.TableMonths[3] = 48; e.TableResiduals[3] = 12000; }, "$12,000.00"},
+      {"MonthsColD", [](Engine& e) { e.TableMonths[4] = 60; e.TableResiduals[4] = 12000; }, "60.00"},
+      {"FactorColD", [](Engine& e) { e.TableMonths[4] = 60; e.TableResiduals[4] = 12000; e.TableFactors[4] = 0.0025; },
+       ".002500"},
+      {"ResColD", [](Engine& e) { e.TableMonths[4] = 60; e.TableResiduals[4] = 12000; }, "$12,000.00"},
+      {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; }, ""},
+      {"FactorColC", [](Engine& e) { e.TableFactors[3] = 0.0025; e.TableResiduals[3] = 12000; }, ""},
+      {"ResColA", [](Engine& e) { e.TableResiduals[1] = 12000; }, ""},
+      // The margin's other part is what the four typed parts leave of the margin.
+      {"Other", [](Engine& e) { e.page.Margin = 1000; }, "$1,000.00"},
+      {"Other", [](Engine& e) { e.page.Margin = 1500; e.page.Profit = 600; e.page.Advertising = 1000; e.page.Other = 0; },
+       "($100.00)"},
+      {"Other",
+       [](Engine& e) {
+         e.page.Margin = 1000;
+         e.page.Profit = 600;
+         e.page.Advertising = 100;
+         e.page.Incentive = -200;
+         e.page.Holdback = -300;
+         e.page.Other = 50;
+       },
+       "$800.00"},
       // Names that are not fields.
       {"paymentnt", [](Engine& e) { e.res.PaymentNT = 300; }, ""},
       {"FordAPR", [](Engine& e) { e.page.LType = 3; }, ""},
@@ -205,7 +229,7 @@ TEST_F(ReportFieldsTest, CustomerListIsReadFromItsFileWhenNoWindowHoldsIt) {
 
 TEST_F(ReportFieldsTest, KnowsEveryNameOfTheVocabulary) {
   const std::vector<std::string> names = ReportFieldNames();
-  EXPECT_EQ(names.size(), 167u);
+  EXPECT_EQ(names.size(), 170u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   EXPECT_TRUE(IsReportFieldName("Ford APR"));
   EXPECT_TRUE(IsReportFieldName("STartupsCashWOtrade"));
