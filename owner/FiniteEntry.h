@@ -33,13 +33,21 @@ inline constexpr const char* kNegativeFactorMessage = "A money factor cannot be 
 inline constexpr const char* kNegativeInvoiceMessage = "A base invoice cannot be negative.";
 inline constexpr const char* kNegativeMSRPMessage = "An MSRP cannot be negative.";
 
+inline constexpr const char* kNegativeTradeAllowanceMessage = "A trade allowance cannot be negative.";
+inline constexpr const char* kNegativeTradePayoffMessage = "A trade payoff cannot be negative.";
+// The mileage windows' boxes: miles bought or driven, and the price of a mile.
+inline constexpr const char* kNegativeMilesMessage = "A number of miles cannot be negative.";
+inline constexpr const char* kNegativePricePerMileMessage = "A price per mile cannot be negative.";
+
 // What no deal has, besides what Engine::CheckDealInputs refuses: a negative residual,
-// money factor, base invoice or MSRP (a negative margin, a price under invoice, is a deal).
-// An entry is refused when it makes one of them negative; a page that already holds one (a
-// worksheet written before entries were checked) opens and can be edited in its other
-// boxes, so the rule is the entries' and not the readers'. The message for the first value
-// `candidate` has negative where `before` had another value; nullptr when there is none.
-inline const char* NegativeEntryMessage(const PageRecord& before, const PageRecord& candidate) {
+// money factor, base invoice or MSRP (a negative margin, a price under invoice, is a deal),
+// a negative trade allowance (the dealer pays for the old vehicle, it does not charge for
+// taking it) or trade payoff (what is still owed on it). An entry is refused when it makes
+// one of them negative; a page that already holds one (a worksheet written before entries
+// were checked) opens and can be edited in its other boxes, so the rule is the entries' and
+// not the readers'. The message for the first value `candidate` has negative where `before`
+// had another value; nullptr when there is none.
+inline const char* NegativeEntryMessage(const PageInputs& before, const PageInputs& candidate) {
   struct Field {
     double PageRecord::*value;
     const char* message;
@@ -51,7 +59,17 @@ inline const char* NegativeEntryMessage(const PageRecord& before, const PageReco
       {&PageRecord::Factor, kNegativeFactorMessage},
   };
   for (const Field& f : kFields)
-    if (candidate.*f.value < 0 && candidate.*f.value != before.*f.value) return f.message;
+    if (candidate.page.*f.value < 0 && candidate.page.*f.value != before.page.*f.value) return f.message;
+  struct Item {
+    double PageItems::*value;
+    const char* message;
+  };
+  static constexpr Item kItems[] = {
+      {&PageItems::TradeAllowance, kNegativeTradeAllowanceMessage},
+      {&PageItems::TradePayoff, kNegativeTradePayoffMessage},
+  };
+  for (const Item& i : kItems)
+    if (candidate.items.*i.value < 0 && candidate.items.*i.value != before.items.*i.value) return i.message;
   return nullptr;
 }
 
@@ -122,7 +140,7 @@ inline bool AcceptCandidate(Engine& e, PageInputs candidate, std::initializer_li
   KeepStoredForm(candidate.items, e.items);
   bool fits = true;
   for (double v : typed) fits = fits && IsDealValue(v);
-  if (const char* negative = fits ? NegativeEntryMessage(e.page, candidate.page) : nullptr) {
+  if (const char* negative = fits ? NegativeEntryMessage(e.SnapshotInputs(), candidate) : nullptr) {
     ui::GetPrompt().MsgBox(negative, ui::Buttons::OK, ui::Icon::Exclamation);
     return false;
   }

@@ -82,6 +82,9 @@ TEST_F(RefusedEntryTest, ARefusedEntryShowsItsOwnValueAgain) {
       // asked about a value that will not be taken.
       {1, "100000000", kEntryTooLargeMessage},
       {2, "1e308", kEntryTooLargeMessage},
+      // The dealer pays for a trade-in, and a payoff is what is owed on it.
+      {21, "-500", "A trade allowance cannot be negative."},
+      {22, "(250)", "A trade payoff cannot be negative."},
   };
   for (const BadEntry& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + " " + c.typed);
