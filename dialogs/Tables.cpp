@@ -291,7 +291,15 @@ void Tables::FillPaymentTable() {
 }
 
 void Tables::ShowTableHeadings() {
-  for (int i = 1; i <= 4; ++i) WriteTableSetHeading(eng, TablesSheetData, i);
+  for (int i = 1; i <= 4; ++i) {
+    WriteTableSetHeading(eng, TablesSheetData, i);
+    // A set not in the table keeps a heading of its own: its term once it has one, else
+    // the column's default ("24 Months" ...).
+    if (!TableSetInUse(eng, i))
+      TablesSheetData.SetColText(i + 2, static_cast<double>(eng.TableMonths[i]) != 0
+                                      ? GeneralNumber(static_cast<double>(eng.TableMonths[i])) + "\r\nMonths"
+                                      : DefaultTableHeading(i + 2));
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -393,6 +401,7 @@ void Tables::txtmonths_LostFocus(int Index) {
     FillPaymentTable();
   } else {
     ClearTableSet(TablesSheetData, set);
+    ShowTableHeadings();
     TablesSheet->refresh();
   }
   ShowTableHeadings();
@@ -414,6 +423,7 @@ void Tables::txtResidual_LostFocus(int Index) {
     FillPaymentTable();
   } else {
     ClearTableSet(TablesSheetData, set);
+    ShowTableHeadings();
     TablesSheet->refresh();
   }
 }

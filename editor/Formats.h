@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLength>
 
 #include <cstdint>
 #include <string>
@@ -68,6 +69,10 @@ bool InsertRtfAt(std::string_view bytes, QTextCursor& cursor);
 // Inserts a picture (PNG or JPEG bytes) at the cursor at its natural size; false when the
 // bytes are neither.
 bool InsertPictureAt(const std::string& bytes, QTextCursor& cursor);
+
+// The column widths of a new table of `columns` columns across the text of `doc`: fixed
+// widths, an even part of the text's width each, as the file keeps them.
+QList<QTextLength> NewTableColumns(const QTextDocument& doc, int columns);
 
 // The frame lines of a paragraph as the editor's frame dialog sets them: which sides carry
 // a line, lines at the tab positions, single or double lines, connected frames, the line

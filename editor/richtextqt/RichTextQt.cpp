@@ -904,6 +904,49 @@ class Builder {
 
 // ---- reading a QTextDocument -----------------------------------------------------------
 
+namespace {
+
+// The width of each column as it shows: a fixed width as it is; a share of the table's
+// width (itself a share of the text's width, or all of it) for a percentage, and an even
+// part of what is left for a column with no width. The widths the writer writes, in twips.
+std::vector<int> TableColumnTwips(const QTextDocument& source, const QTextTableFormat& tf, int columns) {
+  // The text's width: that of the laid-out page when the document has one, else the page's.
+  const PageSetup page = PageSetupOf(source);
+  long long text = std::max(page.width - page.marginLeft - page.marginRight, kMinPageTwips);
+  const QTextFrameFormat root = source.rootFrame()->frameFormat();
+  const double laidOut = source.pageSize().width() - root.leftMargin() - root.rightMargin();
+  if (source.pageSize().width() > 0 && laidOut > 0) text = std::clamp<long long>(Twips(laidOut), kMinPageTwips, kMaxPageTwips);
+  long long table = text;
+  const QTextLength width = tf.width();
+  if (width.type() == QTextLength::FixedLength) table = Twips(width.rawValue());
+  if (width.type() == QTextLength::PercentageLength) table = std::llround(text * width.rawValue() / 100.0);
+  table = std::clamp<long long>(table, 1, text * 4);
+  const QList<QTextLength> widths = tf.columnWidthConstraints();
+  std::vector<int> out(size_t(columns), 0);
+  long long used = 0;
+  int open = 0;
+  for (int c = 0; c < columns; ++c) {
+    const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
+    if (w.type() == QTextLength::FixedLength) out[size_t(c)] = Twips(w.rawValue());
+    else if (w.type() == QTextLength::PercentageLength) out[size_t(c)] = int(std::llround(table * w.rawValue() / 100.0));
+    else ++open;
+    used += out[size_t(c)];
+  }
+  long long rest = std::max<long long>(table - used, 360LL * open);
+  for (int c = 0; c < columns; ++c) {
+    const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
+    if (w.type() != QTextLength::FixedLength && w.type() != QTextLength::PercentageLength) {
+      out[size_t(c)] = int(std::min<long long>(rest / open, kMaxPageTwips));  // the last takes what rounding left
+      rest -= out[size_t(c)];
+      --open;
+    }
+    out[size_t(c)] = std::clamp(out[size_t(c)], 1, kMaxPageTwips);
+  }
+  return out;
+}
+
+}  // namespace
+
 class Reader {
  public:
   explicit Reader(const QTextDocument& source) : source_(source) {}
@@ -1054,43 +1097,8 @@ class Reader {
     return true;
   }
 
-  // The width of each column as it shows: a fixed width as it is; a share of the table's
-  // width (itself a share of the text's width, or all of it) for a percentage, and an even
-  // part of what is left for a column with no width (as "Insert Table" makes them).
   std::vector<int> ColumnWidths(const QTextTableFormat& tf, int columns) const {
-    // The text's width: that of the laid-out page when the document has one, else the page's.
-    const PageSetup page = PageSetupOf(source_);
-    long long text = std::max(page.width - page.marginLeft - page.marginRight, kMinPageTwips);
-    const QTextFrameFormat root = source_.rootFrame()->frameFormat();
-    const double laidOut = source_.pageSize().width() - root.leftMargin() - root.rightMargin();
-    if (source_.pageSize().width() > 0 && laidOut > 0) text = std::clamp<long long>(Twips(laidOut), kMinPageTwips, kMaxPageTwips);
-    long long table = text;
-    const QTextLength width = tf.width();
-    if (width.type() == QTextLength::FixedLength) table = Twips(width.rawValue());
-    if (width.type() == QTextLength::PercentageLength) table = std::llround(text * width.rawValue() / 100.0);
-    table = std::clamp<long long>(table, 1, text * 4);
-    const QList<QTextLength> widths = tf.columnWidthConstraints();
-    std::vector<int> out(size_t(columns), 0);
-    long long used = 0;
-    int open = 0;
-    for (int c = 0; c < columns; ++c) {
-      const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
-      if (w.type() == QTextLength::FixedLength) out[size_t(c)] = Twips(w.rawValue());
-      else if (w.type() == QTextLength::PercentageLength) out[size_t(c)] = int(std::llround(table * w.rawValue() / 100.0));
-      else ++open;
-      used += out[size_t(c)];
-    }
-    long long rest = std::max<long long>(table - used, 360LL * open);
-    for (int c = 0; c < columns; ++c) {
-      const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
-      if (w.type() != QTextLength::FixedLength && w.type() != QTextLength::PercentageLength) {
-        out[size_t(c)] = int(std::min<long long>(rest / open, kMaxPageTwips));  // the last takes what rounding left
-        rest -= out[size_t(c)];
-        --open;
-      }
-      out[size_t(c)] = std::clamp(out[size_t(c)], 1, kMaxPageTwips);
-    }
-    return out;
+    return TableColumnTwips(source_, tf, columns);
   }
 
   // A table at the level given (1 a table of the text, 2 one inside its cell, ...).
@@ -1368,6 +1376,15 @@ QString PlainTextOf(const QTextDocument& source) {
   }
   out += QStringView(text).mid(at);
   return out;
+}
+
+QList<QTextLength> NewTableColumnWidths(const QTextDocument& doc, int columns) {
+  QList<QTextLength> widths;
+  if (columns < 1) return widths;
+  QTextTableFormat across;
+  across.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  for (int twips : TableColumnTwips(doc, across, columns)) widths.append(QTextLength(QTextLength::FixedLength, Px(twips)));
+  return widths;
 }
 
 PageSetup PageSetupOf(const QTextDocument& doc) {

@@ -18,6 +18,7 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLength>
 
 #include <string>
 
@@ -136,6 +137,11 @@ bool HasLayoutAids(const QTextDocument& doc);
 // that the bridge did not make and that hold a long word or are too long.
 void AddLayoutAids(QTextDocument& doc);
 void RemoveLayoutAids(QTextDocument& doc);
+
+// The widths of the columns of a new table across the text of `doc` (an even part each),
+// as fixed widths: the ones the writer writes for it, so the table shows as it is saved
+// and as it opens again.
+QList<QTextLength> NewTableColumnWidths(const QTextDocument& doc, int columns);
 
 // The page of a QTextDocument (the model's defaults where a property is missing) and
 // setting it.
