@@ -415,8 +415,9 @@ bool ReportMerger::MergeTableData(const std::string& field) {
       const size_t sp = h.find(' ');
       if (sp != std::string::npos) h = h.substr(sp + 1);
       t += kTab;
-      // A column set that is not in use has no heading, and gets none here.
-      if (!h.empty()) {
+      // A column set that is not in use has no column in the table, so no heading here (the
+      // window shows it a default heading to type into).
+      if (TableSetInUse(ctx_.e, c - 2) && !h.empty()) {
         t += "Months=";
         t += EscapeRtf(h);
       }

@@ -236,6 +236,14 @@ TEST_F(MergeTest, PaymentTableCopiesEveryRow) {
   s.SetColText(2, "Cap\r\nCost");
   s.SetColText(3, "Lease 36\r\nRes 12,000");
   s.SetColText(4, "Months 48\r\nRes 11,000");
+  // Sets 3 and 4 are not in use: the window shows them their default headings, the
+  // report prints none.
+  s.SetColText(5, "48 Months");
+  s.SetColText(6, "60 Months");
+  ctx.e.TableMonths[1] = 36;
+  ctx.e.TableResiduals[1] = 12000;
+  ctx.e.TableMonths[2] = 48;
+  ctx.e.TableResiduals[2] = 11000;
   s.SetNumberRC(1, 1, 500);
   s.SetNumberRC(1, 2, 21600);
   s.SetNumberRC(1, 3, 371.71);
