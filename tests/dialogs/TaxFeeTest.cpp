@@ -154,7 +154,8 @@ TEST_F(TaxFeeTest, TheCloseBoxRecalculatesAndEndsTheWaitLikeOk) {
   });
   EXPECT_TRUE(TaxFee::ShowModalAndWait(*qv));
   EXPECT_EQ(eng.DialogDone, 0);
-  EXPECT_NEAR(eng.res.TotalTaxFee, kSalesTax + 300, 1e-9);
+  // The total of the taxes in cents as shown: 1290.00 + 300.00.
+  EXPECT_NEAR(eng.res.TotalTaxFee, 1290 + 300, 1e-9);
 }
 
 }  // namespace

@@ -38,9 +38,10 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       {"MSRP", [](Engine& e) { e.res.MSRP = 0.5; }, "$.50"},
       {"PurchRebate", [](Engine& e) { e.page.PurchRebate = 750; }, "$750.00"},
       {"PurchRebate", [](Engine& e) { e.page.PurchRebate.Clear(); }, " "},
-      {"Payoff", [](Engine& e) { e.res.Payoff = 9876.5; }, "$9,876.50"},
+      // The balance after the lease term of a loan that runs past it.
+      {"Payoff", [](Engine& e) { e.page.Months = 36; e.page.LoanMonths = 48; e.res.Payoff = 9876.5; }, "$9,876.50"},
       // A loan paid off by its last payment: a balance of -7E-12 is no balance.
-      {"Payoff", [](Engine& e) { e.res.Payoff = -7e-12; }, " "},
+      {"Payoff", [](Engine& e) { e.page.Months = 36; e.page.LoanMonths = 48; e.res.Payoff = -7e-12; }, " "},
       {"TradeAllowance", [](Engine& e) { e.items.TradeAllowance = 4000; }, "$4,000.00"},
       {"LeaseCashRatio", [](Engine& e) { e.res.LeaseCashRatio = 1.284; }, "1.28"},
       {"LoanCashRatio", [](Engine& e) { e.res.LoanCashRatio = 0.5; }, ".50"},
@@ -131,8 +132,11 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
        "24000"},
       {"TotalMiles", [](Engine& e) { e.page.PrePaidActualMiles = 15000; e.page.AllowedMiles = 12000; e.page.Months = 24; },
        "30000"},
-      {"PrePaidCentsPerMile", [](Engine& e) { e.page.PrePaidCentsPerMile = 0.12; }, "0.12"},
-      {"EOLCentsPerMile", [](Engine& e) { e.page.EOLCentsperMile = 15; }, "15"},
+      // The page keeps dollars a mile; the fields print the cents their names say: $.12 is
+      // 12 cents, $.20 is 20, $.155 is 15.5.
+      {"PrePaidCentsPerMile", [](Engine& e) { e.page.PrePaidCentsPerMile = 0.12; }, "12"},
+      {"EOLCentsPerMile", [](Engine& e) { e.page.EOLCentsperMile = 0.2; }, "20"},
+      {"EOLCentsPerMile", [](Engine& e) { e.page.EOLCentsperMile = 0.155; }, "15.5"},
       // Payment tables window columns.
       {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; }, "36.00"},
       {"FactorColA", [](Engine& e) { e.TableFactors[1] = 0.0025; }, ".002500"},
@@ -205,7 +209,7 @@ TEST_F(ReportFieldsTest, CustomerListIsReadFromItsFileWhenNoWindowHoldsIt) {
 
 TEST_F(ReportFieldsTest, KnowsEveryNameOfTheVocabulary) {
   const std::vector<std::string> names = ReportFieldNames();
-  EXPECT_EQ(names.size(), 167u);
+  EXPECT_EQ(names.size(), 170u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   EXPECT_TRUE(IsReportFieldName("Ford APR"));
   EXPECT_TRUE(IsReportFieldName("STartupsCashWOtrade"));
