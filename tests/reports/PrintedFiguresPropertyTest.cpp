@@ -217,9 +217,23 @@ TEST(PrintedFiguresProperty, ReportsAddUpAndSayWhatTheWindowSays) {
             !(tooShort && name == "Compare.rtf" && i == ratio) && name != "pmtcalc.rtf" && name != "Lease.rtf")
           ADD_FAILURE() << name << ": [" << r.lines[i] << "]";
 
-    // The loan's payments: as many as the loan has within the term, never more.
-    const LoanLines l = e.ShownLoanLines();
-    EXPECT_LE(l.Count, std::min(loanMonths, e.page.Months));
+    // The loan's payments as it has them within the term: a loan that ends within the term
+    // makes its own payments (the last one replaced by a balloon it carries), a longer one the
+    // term's months; never more payments than the loan has.
+    const size_t loanLine = loan.Find("Monthly loan payment") + 1;
+    ASSERT_LT(loanLine, loan.lines.size());
+    static const std::regex loanCount(R"(^([0-9]+(?:\.[0-9]+)?) payments? of )");
+    std::smatch lm;
+    const std::string loanPayments = Cells(loan.lines[loanLine])[0];
+    if (std::regex_search(loanPayments, lm, loanCount)) {
+      const bool endsInTerm = loanMonths <= e.page.Months;
+      const bool balloonInTerm = endsInTerm && e.page.Balloon != 0;
+      const double expected = !endsInTerm ? e.page.Months : balloonInTerm && loanMonths > 1 ? loanMonths - 1 : loanMonths;
+      EXPECT_DOUBLE_EQ(std::stod(lm[1].str()), expected) << loanPayments;
+      EXPECT_EQ(loanPayments.find("balloon") != std::string::npos, balloonInTerm) << loanPayments;
+    } else {
+      ADD_FAILURE() << "Loan.rtf: no payments line: [" << loan.lines[loanLine] << "]";
+    }
 
     // Cents per mile in cents.
     const Report& lease = reports["Lease.rtf"];
