@@ -126,6 +126,15 @@ bool ReportEditor::CloseEditor() {
   return frame_->close();
 }
 
+bool ReportEditor::AskToCloseEditor() { return !frame_ || frame_->AskToSaveDocuments(); }
+
+void ReportEditor::CloseEditorWithoutAsking() {
+  if (frmMDIParent* frame = frame_.data()) {
+    frame->MDIForm_Unload();
+    frame->close();
+  }
+}
+
 void ReportEditor::FrameUnloaded() {
   // The frame goes (its deletion may still be pending): from now on the editor is closed,
   // and the next showing makes a new frame that starts again from slot 1.
