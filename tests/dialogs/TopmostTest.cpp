@@ -12,6 +12,9 @@
 #include "dialogs/Margin2.h"
 #include "dialogs/Notes.h"
 #include "dialogs/Totals.h"
+#include "editor/ReportEditor.h"
+#include "editor/TextControl.h"
+#include "editor/frmMDIParent.h"
 #include "platform/ui/Topmost.h"
 #include "tests/dialogs/AnalysisFixture.h"
 
@@ -55,6 +58,7 @@ TEST_F(TopmostTest, AModelessWindowOpenedOverTheDetailsIsInFrontUntilItCloses) {
          qv->mnuOptionTotals_Click();
          return windows.Get<Totals>();
        }},
+      {"the report editor", [&]() -> QWidget& { return qv->ReportEditor().ShowEditor(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
