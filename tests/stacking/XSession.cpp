@@ -85,8 +85,11 @@ bool XSession::Start() {
       why_ = std::string(program) + " is not installed";
       return false;
     }
-  for (int n = 157; n < 200 && !server_; ++n) {
-    const std::string number = std::to_string(n);
+  // Displays from :157 up, each process starting at a place of its own so that cases started
+  // together seldom try the same one.
+  const int first = static_cast<int>(getpid() % 32);
+  for (int k = 0; k < 64 && !server_; ++k) {
+    const std::string number = std::to_string(157 + (first + k) % 64);
     if (Exists("/tmp/.X" + number + "-lock") || Exists("/tmp/.X11-unix/X" + number)) continue;
     pid_t pid = Spawn({"Xvfb", ":" + number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     if (pid <= 0) continue;
@@ -96,7 +99,18 @@ bool XSession::Start() {
       return CommandOutput("DISPLAY=" + display + " xprop -root _NET_SUPPORTED 2>&1").find("unable to open display") ==
              std::string::npos;
     };
-    if (!WaitUntil(pid, [&] { return Exists("/tmp/.X11-unix/X" + number) && opens(); })) {
+    // The display is this server's only when its lock names it: cases started together may
+    // try the same number, and the one that loses ends.
+    const auto ours = [&] {
+      std::string lock;
+      if (FILE* f = std::fopen(("/tmp/.X" + number + "-lock").c_str(), "r")) {
+        char buffer[64] = {};
+        lock.assign(buffer, std::fread(buffer, 1, sizeof buffer - 1, f));
+        std::fclose(f);
+      }
+      return std::atol(lock.c_str()) == static_cast<long>(pid);
+    };
+    if (!WaitUntil(pid, [&] { return ours() && opens(); })) {
       End(pid);
       continue;
     }

@@ -16,7 +16,7 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // Starts the server on the first free display from :157 and the window manager on it, and
+  // Starts the server on a free display from :157 to :220 and the window manager on it, and
   // points DISPLAY at it. False (with the reason in Why()) when it could not.
   bool Start();
   void Stop();
