@@ -109,11 +109,6 @@ class FrontWatcher : public QObject {
 void SetStaysOnTop(QWidget& window, bool on) {
   window.setProperty(kWantsProperty, on);
   Apply();
-  // A window not among the top-level widgets yet (no parent window) is set by itself.
-  if (!IsBandCandidate(&window)) return;
-  bool any = false;
-  const QWidget* front = InFrontNow(any);
-  PutInBand(&window, on && (!any || &window == front));
 }
 
 bool WantsToStayOnTop(const QWidget& window) { return Wants(&window); }
