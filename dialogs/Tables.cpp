@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -245,6 +246,13 @@ void Tables::PageChanged(const PageChange& change) {
   FollowCurrentPage();
 }
 
+void Tables::PageRecalculated() {
+  // Another page's calculation (a page change, told after it) moves the window in
+  // PageChanged, where the page numbers it keeps are renumbered first.
+  if (unloaded_ || following_ || filling_ || eng.CurrentPage != tablePage_) return;
+  FillPaymentTable();
+}
+
 void Tables::closeEvent(QCloseEvent* e) {
   Form_Unload();
   e->accept();
@@ -278,6 +286,7 @@ void Tables::FillPaymentTable() {
   // longer the table's page moves the window to the current page first (which fills).
   if (following_ || FollowCurrentPage()) return;
   ui::BusyCursor busy;
+  const QScopedValueRollback<bool> filling(filling_, true);
   eng.TableMarginStep = FittedTableStep(eng.TableMarginStart, eng.TableMarginEnd, eng.TableMarginStep);
   SetBox(txtMargin[0], Format(eng.TableMarginStart, StartMarginPattern(eng.TableMarginStart)));
   SetBox(txtMargin[1], Format(eng.TableMarginEnd, "#,###"));

@@ -119,6 +119,9 @@ class Tables : public ui::QvDialog, public PageFollower {
   // PageFollower: the window moves to the current page. The sets of a page that is gone
   // (deleted, or the worksheet replaced) go nowhere: another page never takes them.
   void PageChanged(const PageChange& change) override;
+  // PageFollower: a calculation of the table's page from elsewhere (a typed entry, a solve, a
+  // start-up item, a tax setting) fills the table again; the fill's own calculations do not.
+  void PageRecalculated() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -144,6 +147,7 @@ class Tables : public ui::QvDialog, public PageFollower {
   bool unloaded_ = false;
   bool inLostFocus_ = false;
   bool following_ = false;  // set while the window moves to the current page
+  bool filling_ = false;    // set while a fill runs (it calculates the page itself)
 };
 
 }  // namespace qv

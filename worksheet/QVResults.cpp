@@ -221,6 +221,13 @@ void QV::ShowPageResults() {
       break;
   }
 
+  // A slide-out panel that is out shows the page's figures again, as the views do.
+  if (PaymentPanelOut()) ShowPaymentBreakdown();
+  if (CashPanelOut()) {
+    FillCashDueGrid();
+    CashSheet->refresh();
+  }
+
   // The open windows that show the page's figures (the notes, the details) show them again.
   windows_.TellPageRecalculated();
 
