@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "editor/EditorDialogs.h"
+#include "tests/support/PdfPages.h"
 
 namespace qv::editor::test {
 
@@ -30,19 +31,7 @@ std::string BlockReport(int fillers, bool keep) {
   return s;
 }
 
-std::vector<std::string> Pages(const std::string& pdf) {
-  const std::string text = RunProgram("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-  std::vector<std::string> pages;
-  std::stringstream in(text);
-  for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
-  return pages;
-}
-
-int PageOf(const std::vector<std::string>& pages, const std::string& text) {
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i].find(text) != std::string::npos) return int(i);
-  return -1;
-}
+using testing_support::PageOf;
 
 }  // namespace
 
@@ -61,7 +50,7 @@ TEST_F(KeepWithNextTest, APrintedBlockStaysOnOnePageWhereverTheBreakFalls) {
       ui::PrintTarget target;
       target.pdfPath = Path(name + ".pdf");
       ASSERT_TRUE(PrintPages(*d->TXTextControl1, target, 1, d->TXTextControl1->CurrentPages(), 1));
-      const std::vector<std::string> pages = Pages(target.pdfPath);
+      const std::vector<std::string> pages = testing_support::PdfPages(target.pdfPath);
       const int heading = PageOf(pages, "Due at Signing");
       const int first = PageOf(pages, "First payment");
       const int total = PageOf(pages, "Total due at signing");

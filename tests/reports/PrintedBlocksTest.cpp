@@ -19,6 +19,7 @@
 #include "reports/ReportMerge.h"
 #include "reports/SampleDeal.h"
 #include "tests/support/LibreOffice.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -40,27 +41,8 @@ std::string FindProgram(const char* name) {
   return {};
 }
 
-// The pages of a PDF as pdftotext -layout reads them.
-std::vector<std::string> PdfPages(const fs::path& pdf) {
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  std::string text;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-    ::pclose(p);
-  }
-  std::vector<std::string> pages;
-  std::stringstream in(text);
-  for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
-  return pages;
-}
-
-// The page (from 0) that holds `text`, -1 when none does.
-int PageOf(const std::vector<std::string>& pages, const std::string& text) {
-  for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i].find(text) != std::string::npos) return int(i);
-  return -1;
-}
+using testing_support::PageOf;
+using testing_support::PdfPages;
 
 // The page (from 0) of the first line that holds every one of `words`, -1 when none does.
 int PageOfLine(const std::vector<std::string>& pages, const std::vector<std::string>& words) {
@@ -133,7 +115,7 @@ TEST(PrintedBlocksLibreOffice, TheDueAtSigningHeadingPrintsOnThePageOfItsLines) 
 
   int splitWithoutKeeps = 0;
   for (const std::string& name : names) {
-    const std::vector<std::string> pages = PdfPages(dir / "pdf" / (name + ".pdf"));
+    const std::vector<std::string> pages = PdfPages((dir / "pdf" / (name + ".pdf")).string());
     ASSERT_FALSE(pages.empty()) << name << "\n" << run.Describe();
     const int heading = PageOf(pages, "Due at Signing");
     const int first = PageOf(pages, "First payment");
