@@ -623,8 +623,11 @@ class Reader {
       return;
     }
     if (st_.dest == Dest::Footnote && note_ && !st_.discardText && !st_.chr.hidden) {
-      if (c == ' ' && note_->text.empty() && !noteBlank_) {
-        noteBlank_ = true;  // the blank between the note's own mark and its text
+      // The blank between the note's own mark and its text. Under a symbol font (the
+      // document's default font can be one, and the note's \plain takes it) the blank reads
+      // as the font's private-use space, U+F020.
+      if ((c == ' ' || c == 0xF020) && note_->text.empty() && !noteBlank_) {
+        noteBlank_ = true;
         return;
       }
       codec::AppendUtf8(note_->text, c);

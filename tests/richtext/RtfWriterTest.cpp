@@ -260,3 +260,17 @@ TEST(RtfWriter, EveryCharacterOfTheTextReadsBack) {
     EXPECT_TRUE(back.document == d) << samples::DumpDifference(back.document, d);
   }
 }
+
+// A footnote under a symbol font: the document's default font is Wingdings, which the note's
+// \plain takes, so the blank between the note's mark and its text reads as the font's
+// private-use space. It is still that blank, not the note's first character.
+TEST(RtfWriter, AFootnoteUnderASymbolFontReadsBackUnchanged) {
+  RtfReadResult first = ReadRtf(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Wingdings;}{\\f1 Arial;}}\\pard\\plain\\f1 Body"
+      "\\chftn{\\footnote\\ftnalt\\pard\\plain{\\chftn} \\f1 The note.} more\\par}");
+  ASSERT_TRUE(first.ok) << first.error;
+  const std::string rtf = WriteRtf(first.document);
+  RtfReadResult back = ReadRtf(rtf);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_TRUE(back.document == first.document) << FirstDifference(back.document, first.document) << "\n" << rtf;
+}
