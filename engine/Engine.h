@@ -90,6 +90,10 @@ struct PageRecord {
 };
 
 // One start-up cost item: an amount due at signing split into a capitalised and a cash part.
+// Which side an item is on is an input of the page, shown by its parts: the part that holds
+// its amount, or, where the amount can not show it (an amount of 0, or a capitalised first
+// payment the calculation could not capitalise because the payment is below 0), a zero of
+// minus sign in the part of its side (Engine::SideOf). A file keeps that zero as "-.".
 struct StartUpItem {
   double Cap = 0;
   double Cash = 0;
@@ -428,6 +432,12 @@ class Engine {
   void SettlePage();
   // The sides of the items the calculation places, as a page's items show them.
   static PlacementSides PlacementSidesOf(const PageItems& items, const TaxSetting& tax);
+  // True when `item` is capitalised: its capitalised part holds an amount or a zero of minus
+  // sign; else false when its cash part does; else `byDefault`, the side of an empty item.
+  static bool SideOf(const StartUpItem& item, bool byDefault);
+  // Puts the item's Amount wholly on one side (the other part 0). An amount of 0 on the side
+  // other than `byDefault` is written as a zero of minus sign, so that the side stays.
+  static void PlaceAmount(StartUpItem& item, bool capitalised, bool byDefault);
   // True when `candidate` as the current page's inputs gives finite inputs and finite
   // results, and the page as the calculation leaves it (the first payment, the taxes and the
   // other amounts it writes into the page) still holds only values a deal can have

@@ -117,15 +117,7 @@ void Engine::CalcLease() {
   StartUpItem& deposit = items.Security;
   const double depositCash = deposit.Cash, firstCash = items.FirstPayment.Cash;
   deposit.Amount = RoundSecurityDeposit();
-  if (deposit.ManualSplit == 0 && !sides.depositSplit) {
-    if (sides.deposit) {
-      deposit.Cap = deposit.Amount;
-      deposit.Cash = 0;
-    } else {
-      deposit.Cash = deposit.Amount;
-      deposit.Cap = 0;
-    }
-  }
+  if (deposit.ManualSplit == 0 && !sides.depositSplit) PlaceAmount(deposit, sides.deposit, false);
 
   // A first payment paid in cash is the payment; a capitalised one is settled by
   // SettlePage.

@@ -199,20 +199,23 @@ constexpr int kTaxRows[] = {3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15};
 
 // The state every settling starts from: the amounts the calculation writes back into the
 // page (the parts of the items it places, unless split by hand) and the rent of the pass
-// before are 0; what stays is the side each item is on (`sides`) and every amount the user
-// gave.
+// before are 0; what stays is the side each item is on (`sides`, kept in the parts as
+// PlaceAmount keeps it) and every amount the user gave.
 void StartFromInputs(Engine& e) {
-  auto clear = [](StartUpItem& it, bool parts) {
+  auto clear = [](StartUpItem& it, bool parts, bool capitalised, bool byDefault) {
     it.Amount = 0;
     if (!parts || it.ManualSplit != 0) return;
-    it.Cap = 0;
-    it.Cash = 0;
+    Engine::PlaceAmount(it, capitalised, byDefault);
   };
   PageItems& it = e.items;
-  clear(it.FirstPayment, true);
-  clear(it.Security, !e.sides.depositSplit);
-  for (StartUpItem* item : {&it.LuxuryTax, &it.STaxSumPmt, &it.CapRedTax, &it.RebateTax, &it.STaxOnFeesTaxes})
-    clear(*item, true);
+  const PlacementSides& s = e.sides;
+  clear(it.FirstPayment, true, s.firstPayment, false);
+  clear(it.Security, !s.depositSplit, s.deposit, false);
+  clear(it.LuxuryTax, true, s.luxuryTax, e.tax.LuxuryTaxCapCash != 0);
+  clear(it.STaxSumPmt, true, s.sumPmtTax, e.tax.DefaultCapCash != 0);
+  clear(it.CapRedTax, true, s.capRedTax, false);
+  clear(it.RebateTax, true, s.rebateTax, false);
+  clear(it.STaxOnFeesTaxes, true, s.feeTaxes, false);
   e.res.TotalRent = 0;
 }
 
@@ -220,11 +223,12 @@ void StartFromInputs(Engine& e) {
 // part takes the payment itself (its cash part is 0 all through a settling: CalcLease fills
 // only the cash part of a first payment paid in cash), so the same payment leaves the same
 // part. False when there is nothing to capitalise (a payment below 0, or no number): the
-// first payment is then left as it is and paid in cash at the end.
+// first payment is then left as it is and paid in cash at the end, and stays capitalised
+// (its capitalised part a zero of minus sign, as StartFromInputs left it).
 bool StepFirstPayment(Engine& e) {
   const double payment = e.res.PaymentWT;
   if (!(payment >= 0)) return false;
-  e.items.FirstPayment.Cap = payment;
+  e.items.FirstPayment.Cap = payment == 0 ? -0.0 : payment;
   return true;
 }
 
