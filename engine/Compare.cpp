@@ -25,7 +25,7 @@ void Engine::CompareBlock() {
   // Lease.
   const double leasePayment = Cents(r.PaymentWT);
   r.LCashReqd = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash);
-  r.LInitCost = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash) + r.TotalTradeEquity;
+  r.LInitCost = r.LCashReqd + r.TotalTradeEquity;
   r.LLIIC = LostInterestLump(r.LInitCost, page.InvestRate, page.Months);
   r.LLIPmt = LostInterestStream(leasePayment, page.InvestRate, page.Months, 1);
   r.LeaseFC = Cents(r.LInitCost) + PaymentsTotal(page.Months - 1, leasePayment) + Cents(r.LLIIC) +

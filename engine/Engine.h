@@ -9,6 +9,7 @@
 // window: grids it fills are sheets of the workbook layer, labels it writes are strings, and
 // the result display is called through EngineHost.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -402,6 +403,8 @@ class Engine {
 
   // ---- start-up costs and taxes -------------------------------------------------------
   void CalcStartUpTaxes();
+  // CalcStartUpTaxes on the sides `sides` holds (CalcLease takes them once per calculation).
+  void CalcStartUpTaxesOnSides();
   double CalcSalesTax(double amount);
   void CalcTradeEquity();
   // Places the equity of a trade just typed (allowance less payoff) as the worksheet keeps
@@ -507,5 +510,68 @@ class Engine {
 // Start-up sheet layout: the check-box object id of a row (0 when none) and the caption.
 int StartUpCheckBoxId(int row);
 const char* StartUpCaption(int row);
+
+// ---- rounding ---------------------------------------------------------------------------
+// RoundNum and Cents run many times in every page calculation (and a solve or a payment
+// table runs the calculation hundreds of times): they are inline, and work in whole numbers
+// without a library call where the value allows it.
+
+namespace rounding {
+
+// The powers of ten RoundNum scales by. 10^0 to 10^22 are exact doubles, so the table holds
+// exactly what std::pow(10, digits) gives for them; other digit counts call it.
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+double PowerOfTenBeyondTable(int16_t digits);
+
+// An amount in cents as the pattern "0.00" shows it (Format, then TextValue); 0 for a value
+// that is not a finite number.
+double CentsAsThePatternShows(double v);
+
+// Adding and taking away 1.5 x 2^52 rounds a double of less than 2^51 in size to the
+// nearest whole number (a tie to the even one): above 2^52 the doubles are whole numbers.
+inline constexpr double kRoundToWhole = 0x1.8p52;
+
+// floor(v), without a library call for a value of less than 10^15 in size.
+inline double Floor(double v) {
+  if (!(std::fabs(v) < 1e15)) return std::floor(v);
+  const double n = (v + kRoundToWhole) - kRoundToWhole;
+  // A zero keeps its sign, as floor leaves it.
+  return n > v ? n - 1 : (n == 0 ? v * 0.0 : n);
+}
+
+}  // namespace rounding
+
+// Half up on the binary value: 2.5 -> 3, -2.5 -> -2, and 1.005 to two decimals gives 1.00
+// because 1.005 * 100 is just below 100.5 in double arithmetic.
+inline double Engine::RoundNum(double value, int16_t digits) {
+  const bool inTable = digits >= 0 && digits < 23;
+  // A zero (of either sign) rounds to itself, as floor leaves it.
+  if (inTable && value == 0) return value;
+  const double p = inTable ? rounding::kPowersOfTen[digits] : rounding::PowerOfTenBeyondTable(digits);
+  const double t = value * p;
+  if (std::fabs(t) < 1e15 && t != 0) {  // (false for a value that is not a number)
+    // The nearest whole number; a tie, which it may take down to the even one, goes up.
+    const double n = (t + rounding::kRoundToWhole) - rounding::kRoundToWhole;
+    return (t - n == 0.5 ? n + 1 : n) / p;
+  }
+  const double whole = std::floor(t);
+  const double r = (t - whole >= 0.5) ? whole + 1 : whole;
+  return r / p;
+}
+
+inline double Engine::Cents(double v) {
+  // Far from a half cent, rounding the binary value gives what the pattern shows (no tie
+  // is left for the rounding to the even whole number to decide); near one (or beyond the
+  // range where a cent is well apart from the next double) the pattern's own rounding of
+  // the decimal value decides.
+  const double x = v * 100;
+  const double n = (x + rounding::kRoundToWhole) - rounding::kRoundToWhole;
+  if (std::fabs(x) < 1e11 && std::fabs(x - n) < 0.4999) return n / 100;  // (false for no number)
+  return rounding::CentsAsThePatternShows(v);
+}
+
+inline double Engine::PaymentsTotal(double count, double payment) { return Cents(count * Cents(payment)); }
 
 }  // namespace qv

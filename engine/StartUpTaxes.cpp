@@ -2,7 +2,9 @@
 // item's own tax, trade equity, pre-paid miles and the excess-mileage fee), the rules by
 // which a computed amount goes to the capitalised or the cash side, and the purchase sales
 // tax of the loan and cash comparison.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/PageStore.h"
@@ -35,8 +37,9 @@ double PrePaidMileFeeAmount(const PageRecord& p) {
 
 namespace {
 
-// A part that holds an amount, or the zero of minus sign that keeps a side.
-bool HoldsSide(double part) { return part != 0 || std::signbit(part); }
+// A part that holds an amount, or the zero of minus sign that keeps a side: any part but a
+// zero of plus sign.
+bool HoldsSide(double part) { return std::bit_cast<uint64_t>(part) != 0; }
 
 }  // namespace
 
@@ -80,11 +83,15 @@ PlacementSides Engine::PlacementSidesOf(const PageItems& it, const TaxSetting& t
 }
 
 void Engine::CalcStartUpTaxes() {
+  // Outside a settling the items are placed on the sides they now show.
+  if (!settling) sides = PlacementSidesOf(items, tax);
+  CalcStartUpTaxesOnSides();
+}
+
+void Engine::CalcStartUpTaxesOnSides() {
   PageItems& it = items;
   const double r = tax.LeaseTaxRate;
   const float method = tax.TaxMethod;
-  // Outside a settling the items are placed on the sides they now show.
-  if (!settling) sides = PlacementSidesOf(items, tax);
   sumPmtTaxUnbounded = false;
 
   // The lease tax on the sum of payments: no up-front item under method 0.
