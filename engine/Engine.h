@@ -271,6 +271,23 @@ struct PlacementSides {
   bool luxuryTax = false, sumPmtTax = false, capRedTax = false, rebateTax = false, feeTaxes = false;
 };
 
+// What RecalcPage last wrote into the start-up sheet and its labels, with the sheet's
+// revision just after (0: nothing written yet). While the sheet has not changed since
+// (every change of its content moves its revision), a cell that would take the value it
+// holds is not written again: a recalculation of a page that changed nothing there writes
+// nothing.
+struct StartUpSheetShown {
+  uint64_t revision = 0;
+  std::array<std::array<double, 2>, 16> amounts{};  // rows 2..17, columns 2 and 3
+  bool purchasePriceCaption = false;                // row 7's caption
+  std::array<double, 11> taxes{};                   // column 5, rows as ShowItemTaxes writes them
+  std::array<int16_t, 15> alsoTax{};                // rows 2..16
+  std::array<int16_t, 15> manualSplit{};            // rows 2..16, as FormatStartUpsSheet set their fonts
+  bool formatted = false;
+  double capRd = 0, cashRequired = 0;               // the amounts of the two labels
+  std::array<std::string, 2> labels;                // the labels as written
+};
+
 // What the engine asks of the window side. The main window implements it; tests give
 // their own.
 class EngineHost {
@@ -485,6 +502,8 @@ class Engine {
   std::string TaxSetPath() const;
 
   // ---- helpers --------------------------------------------------------------------------
+  // What RecalcPage last wrote into the start-up sheet (StartUpSheetShown).
+  StartUpSheetShown startUpsShown;
   // The sides the placements of the calculation follow: fixed by SettlePage for the whole
   // settling, taken from the items by a CalcLease or CalcStartUpTaxes called on its own.
   PlacementSides sides;

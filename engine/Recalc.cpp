@@ -2,8 +2,10 @@
 // sheet with its labels and hands over to the result display.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,13 @@ const std::string kCaptionSumOfPayments = "Tax on Sum of Pmts";
 // Rows of the start-up sheet whose column 5 shows the item's tax.
 constexpr int kTaxRows[] = {3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15};
 
+// The text of an item's tax in column 5. Most items are untaxed: their text, the pattern's
+// zero section, is formatted once.
+std::string ItemTaxText(double tax) {
+  static const std::string kZeroText = Format(0, kMoneyPattern);
+  return tax == 0 ? kZeroText : Format(tax, kMoneyPattern);
+}
+
 // The state every settling starts from: the amounts the calculation writes back into the
 // page (the parts of the items it places, unless split by hand) and the rent of the pass
 // before are 0; what stays is the side each item is on (`sides`, kept in the parts as
@@ -353,29 +362,79 @@ void Engine::RestoreCalculated(const PageInputs& in) {
   page.PurchLuxuryTax = in.page.PurchLuxuryTax;
 }
 
+namespace {
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+}  // namespace
+
 void Engine::RecalcPage() {
   SettlePage();
 
-  // The start-up costs sheet.
+  // The start-up costs sheet and its labels. Only what differs from what they show is
+  // written (StartUpSheetShown): the sheet as it stands is known while its revision is the
+  // one RecalcPage left.
+  StartUpSheetShown& shown = startUpsShown;
+  const bool known = shown.revision != 0 && shown.revision == StartUpsSheet.Revision();
+  auto amount = [&](int row, int col, double v) {
+    double& was = shown.amounts[static_cast<size_t>(row - 2)][static_cast<size_t>(col - 2)];
+    if (known && SameBits(was, v)) return;
+    StartUpsSheet.SetNumberRC(row, col, v);
+    was = v;
+  };
+  const bool purchasePriceCaption = tax.TaxMethod == 1;
+  bool splitsAsFormatted = known && shown.formatted;
   for (int row = 2; row <= 16; ++row) {
     const StartUpItem* item = ItemOfRow(row);
-    if (row == static_cast<int>(StartUpRow::STaxSumPmt))
-      StartUpsSheet.SetTextRC(row, 1, tax.TaxMethod == 1 ? kCaptionPurchasePrice : kCaptionSumOfPayments);
-    StartUpsSheet.SetNumberRC(row, 2, item->Cap);
-    StartUpsSheet.SetNumberRC(row, 3, item->Cash);
+    const size_t k = static_cast<size_t>(row - 2);
+    if (row == static_cast<int>(StartUpRow::STaxSumPmt) && !(known && shown.purchasePriceCaption == purchasePriceCaption)) {
+      StartUpsSheet.SetTextRC(row, 1, purchasePriceCaption ? kCaptionPurchasePrice : kCaptionSumOfPayments);
+      shown.purchasePriceCaption = purchasePriceCaption;
+    }
+    amount(row, 2, item->Cap);
+    amount(row, 3, item->Cash);
+    // The taxable check boxes (ShowTaxableChecks).
+    const int box = StartUpCheckBoxId(row);
+    const int16_t alsoTax = item->AlsoTax != 0 ? 1 : 0;
+    if (box != 0 && !(known && shown.alsoTax[k] == alsoTax)) {
+      StartUpsSheet.SetObjValue(box, alsoTax);
+      shown.alsoTax[k] = alsoTax;
+    }
+    if (shown.manualSplit[k] != item->ManualSplit) splitsAsFormatted = false;
   }
-  StartUpsLabel2[0] = Format(page.CapRd, kMoneyPattern);
-  ShowTaxableChecks();
-  ShowItemTaxes();
+  if (!(shown.revision != 0 && SameBits(shown.capRd, page.CapRd) && StartUpsLabel2[0] == shown.labels[0])) {
+    StartUpsLabel2[0] = Format(page.CapRd, kMoneyPattern);
+    shown.capRd = page.CapRd;
+    shown.labels[0] = StartUpsLabel2[0];
+  }
+  // The items' taxes (ShowItemTaxes).
+  for (size_t n = 0; n < std::size(kTaxRows); ++n) {
+    const double itemTax = ItemOfRow(kTaxRows[n])->Tax;
+    if (known && SameBits(shown.taxes[n], itemTax)) continue;
+    StartUpsSheet.SetTextRC(kTaxRows[n], 5, ItemTaxText(itemTax));
+    shown.taxes[n] = itemTax;
+  }
   SumStartUps();
   for (double* total : {&res.TotalStartUps.Cap, &res.TotalStartUps.Cash})
     if (!std::isfinite(*total)) *total = 0;  // items too large to add up (NonFinite is set)
   const int totals = static_cast<int>(StartUpRow::Totals);
-  StartUpsSheet.SetNumberRC(totals, 2, res.TotalStartUps.Cap);
-  StartUpsSheet.SetNumberRC(totals, 3, res.TotalStartUps.Cash);
+  amount(totals, 2, res.TotalStartUps.Cap);
+  amount(totals, 3, res.TotalStartUps.Cash);
   // The whole cash required at signing, cash adjustments included: the main window's figure.
-  StartUpsLabel2[1] = Format(res.LCashReqd, kMoneyPattern);
-  if (SkipSheetFormat == 0) FormatStartUpsSheet();
+  if (!(shown.revision != 0 && SameBits(shown.cashRequired, res.LCashReqd) && StartUpsLabel2[1] == shown.labels[1])) {
+    StartUpsLabel2[1] = Format(res.LCashReqd, kMoneyPattern);
+    shown.cashRequired = res.LCashReqd;
+    shown.labels[1] = StartUpsLabel2[1];
+  }
+  if (SkipSheetFormat == 0) {
+    // Fonts are set by FormatStartUpsSheet alone; no value written above changes one.
+    if (!splitsAsFormatted) FormatStartUpsSheet();
+    for (int row = 2; row <= 16; ++row) shown.manualSplit[static_cast<size_t>(row - 2)] = ItemOfRow(row)->ManualSplit;
+    shown.formatted = true;
+  } else {
+    shown.formatted = false;
+  }
+  shown.revision = StartUpsSheet.Revision();
   if (host != nullptr) host->ShowPageResults();
 }
 
@@ -465,12 +524,7 @@ void Engine::ShowTaxableChecks() {
 }
 
 void Engine::ShowItemTaxes() {
-  // Most items are untaxed: their text, the pattern's zero section, is formatted once.
-  static const std::string kZeroText = Format(0, kMoneyPattern);
-  for (int row : kTaxRows) {
-    const double tax = ItemOfRow(row)->Tax;
-    StartUpsSheet.SetTextRC(row, 5, tax == 0 ? kZeroText : Format(tax, kMoneyPattern));
-  }
+  for (int row : kTaxRows) StartUpsSheet.SetTextRC(row, 5, ItemTaxText(ItemOfRow(row)->Tax));
 }
 
 // Amounts split by hand are shown in bold.
