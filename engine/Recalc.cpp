@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -49,19 +50,25 @@ constexpr size_t kSecurity = 0, kFirstPayment = 5;
 // cap cost depend on the amounts the pass before placed) and the rent charge of the pass
 // before.
 struct PassState {
-  std::array<StartUpItem, 16> items{};
-  double totalRent = 0;
+  // The state the page is in now.
+  explicit PassState(const Engine& e) : PassState(e, std::make_index_sequence<16>()) {}
+  std::array<StartUpItem, 16> items;
+  double totalRent;
+
+ private:
+  // The items copied one by one, each from its own place (a few moves each: a settling
+  // takes the state on every pass).
+  template <size_t... I>
+  PassState(const Engine& e, std::index_sequence<I...>) : items{{e.items.*kAllItems[I]...}}, totalRent(e.res.TotalRent) {}
 };
 
-PassState Capture(const Engine& e) {
-  PassState s;
-  for (size_t n = 0; n < 16; ++n) s.items[n] = e.items.*kAllItems[n];
-  s.totalRent = e.res.TotalRent;
-  return s;
+template <size_t... I>
+void CopyIn(const std::array<StartUpItem, 16>& from, PageItems& to, std::index_sequence<I...>) {
+  ((to.*kAllItems[I] = from[I]), ...);
 }
 
 void Restore(Engine& e, const PassState& s) {
-  for (size_t n = 0; n < 16; ++n) e.items.*kAllItems[n] = s.items[n];
+  CopyIn(s.items, e.items, std::make_index_sequence<16>());
   e.res.TotalRent = s.totalRent;
 }
 
@@ -75,15 +82,19 @@ bool Same(const PassState& a, const PassState& b) {
 // The largest change from one starting point to the next.
 double Change(const PassState& a, const PassState& b) {
   double most = std::fabs(a.totalRent - b.totalRent);
-  for (size_t n = 0; n < 16; ++n)
-    most = std::max({most, std::fabs(a.items[n].Cap - b.items[n].Cap), std::fabs(a.items[n].Cash - b.items[n].Cash)});
+  for (size_t n = 0; n < 16; ++n) {
+    const double cap = std::fabs(a.items[n].Cap - b.items[n].Cap), cash = std::fabs(a.items[n].Cash - b.items[n].Cash);
+    if (most < cap) most = cap;
+    if (most < cash) most = cash;
+  }
   return most;
 }
 
 bool AllFinite(const PassState& s) {
-  for (const StartUpItem& it : s.items)
-    if (!std::isfinite(it.Cap) || !std::isfinite(it.Cash)) return false;
-  return std::isfinite(s.totalRent);
+  // A value times 0 is 0 for a finite value, not a number else.
+  double zero = s.totalRent * 0.0;
+  for (const StartUpItem& it : s.items) zero += it.Cap * 0.0 + it.Cash * 0.0;
+  return zero == 0;
 }
 
 // A fixed order of states (item by item, capitalised part before cash part), the last
@@ -150,46 +161,82 @@ bool Better(const CycleEnd& a, const CycleEnd& b, const std::vector<PassState>& 
   return Before(states[a.index], states[b.index]);
 }
 
+// Every number the calculation writes: its results, the parts, amounts and taxes of the
+// items, the totals of the lists and the page fields it sets; and the values of them that
+// can be empty.
+constexpr double PageResults::*kResultNumbers[] = {
+    &PageResults::TotalOptInv,   &PageResults::TotalOptMSRP,    &PageResults::TotalInvoice, &PageResults::TotalMSRP,
+    &PageResults::MSRP,          &PageResults::MarginPerc,      &PageResults::PurchPrice,   &PageResults::TotalTradeEquity,
+    &PageResults::GrossCapCost,  &PageResults::CapCost,         &PageResults::OptionDiscountTotal,
+    &PageResults::PaymentNT,     &PageResults::PaymentWT,       &PageResults::TotalRent,    &PageResults::LCashReqd,
+    &PageResults::LInitCost,     &PageResults::PInitCost,       &PageResults::CInitCost,    &PageResults::LLIIC,
+    &PageResults::PLIIC,         &PageResults::CLIIC,           &PageResults::LLIPmt,       &PageResults::PLIPmt,
+    &PageResults::LeaseFC,       &PageResults::PurchFC,         &PageResults::CashFC,       &PageResults::TotalTaxFee,
+    &PageResults::LoanPrinciple, &PageResults::PurPmnt,         &PageResults::PCashReqd,    &PageResults::CCashReqd};
+constexpr double PaymentParts::*kPaymentNumbers[] = {
+    &PaymentParts::Cap,       &PaymentParts::Factor,    &PaymentParts::Depreciation, &PaymentParts::RentCharge,
+    &PaymentParts::AdminFee,  &PaymentParts::LuxuryTax, &PaymentParts::Taxed,        &PaymentParts::Tax};
+constexpr Var PageResults::*kResultVars[] = {&PageResults::ResPerc, &PageResults::Payoff, &PageResults::LeaseCashRatio,
+                                             &PageResults::LeaseLoanRatio, &PageResults::LoanCashRatio};
+
+// Calls `number` with every number the calculation writes and `maybe` with every value of
+// them that can be empty (each member named once, so that the calls are a few moves each).
+template <class Number, class Maybe>
+void EveryFigure(Engine& e, Number number, Maybe maybe) {
+  PageResults& r = e.res;
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (number(r.*kResultNumbers[I]), ...);
+  }(std::make_index_sequence<std::size(kResultNumbers)>());
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (number(r.Payment.*kPaymentNumbers[I]), ...);
+  }(std::make_index_sequence<std::size(kPaymentNumbers)>());
+  number(r.TotalStartUps.Cap);
+  number(r.TotalStartUps.Cash);
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (maybe(r.*kResultVars[I]), ...);
+  }(std::make_index_sequence<std::size(kResultVars)>());
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((number((e.items.*kAllItems[I]).Cap), number((e.items.*kAllItems[I]).Cash),
+      number((e.items.*kAllItems[I]).Amount), number((e.items.*kAllItems[I]).Tax)),
+     ...);
+  }(std::make_index_sequence<16>());
+  number(e.items.TotalAdjust.Cap);
+  number(e.items.TotalAdjust.Cash);
+  number(e.items.TotalEOLFees);
+  // The page fields the calculation writes.
+  number(e.page.Factor);
+  number(e.page.LoanMonths);
+  number(e.page.EndLoan);
+  maybe(e.page.PurchSales);
+  maybe(e.page.PurchLuxuryTax);
+}
+
 // Clears what the calculation could not compute as a finite number (inputs that overflow
 // the arithmetic); true when there was any.
 bool ClearNonFinite(Engine& e) {
+  // First whether there is any: a value times 0 is 0 for a finite value, not a number else.
+  double zero = 0;
+  EveryFigure(
+      e, [&zero](double v) { zero += v * 0.0; },
+      [&zero](const Var& v) {
+        if (!v.IsEmpty()) zero += static_cast<double>(v) * 0.0;
+      });
+  if (zero == 0) return false;
   bool cleared = false;
-  auto fix = [&cleared](double& v) {
-    if (!std::isfinite(v)) {
-      v = 0;
-      cleared = true;
-    }
-  };
-  auto fixVar = [&cleared](Var& v) {
-    if (!v.IsEmpty() && !std::isfinite(static_cast<double>(v))) {
-      v = 0.0;
-      cleared = true;
-    }
-  };
-  PageResults& r = e.res;
-  for (double* v : {&r.TotalOptInv, &r.TotalOptMSRP, &r.TotalInvoice, &r.TotalMSRP, &r.MSRP, &r.MarginPerc,
-                    &r.PurchPrice, &r.TotalTradeEquity, &r.GrossCapCost, &r.CapCost, &r.OptionDiscountTotal,
-                    &r.PaymentNT, &r.PaymentWT, &r.TotalRent, &r.TotalStartUps.Cap, &r.TotalStartUps.Cash,
-                    &r.LCashReqd, &r.LInitCost, &r.PInitCost, &r.CInitCost, &r.LLIIC, &r.PLIIC, &r.CLIIC, &r.LLIPmt,
-                    &r.PLIPmt, &r.LeaseFC, &r.PurchFC, &r.CashFC, &r.TotalTaxFee, &r.LoanPrinciple, &r.PurPmnt,
-                    &r.PCashReqd, &r.CCashReqd, &r.Payment.Cap, &r.Payment.Factor, &r.Payment.Depreciation,
-                    &r.Payment.RentCharge, &r.Payment.AdminFee, &r.Payment.LuxuryTax, &r.Payment.Taxed,
-                    &r.Payment.Tax})
-    fix(*v);
-  for (Var* v : {&r.ResPerc, &r.Payoff, &r.LeaseCashRatio, &r.LeaseLoanRatio, &r.LoanCashRatio}) fixVar(*v);
-  for (StartUpItem PageItems::*m : kAllItems) {
-    StartUpItem& it = e.items.*m;
-    for (double* v : {&it.Cap, &it.Cash, &it.Amount, &it.Tax}) fix(*v);
-  }
-  fix(e.items.TotalAdjust.Cap);
-  fix(e.items.TotalAdjust.Cash);
-  fix(e.items.TotalEOLFees);
-  // The page fields the calculation writes.
-  fix(e.page.Factor);
-  fix(e.page.LoanMonths);
-  fix(e.page.EndLoan);
-  fixVar(e.page.PurchSales);
-  fixVar(e.page.PurchLuxuryTax);
+  EveryFigure(
+      e,
+      [&cleared](double& v) {
+        if (!std::isfinite(v)) {
+          v = 0;
+          cleared = true;
+        }
+      },
+      [&cleared](Var& v) {
+        if (!v.IsEmpty() && !std::isfinite(static_cast<double>(v))) {
+          v = 0.0;
+          cleared = true;
+        }
+      });
   return cleared;
 }
 
@@ -246,9 +293,11 @@ enum class Settled { Yes, Stopped, Diverges };
 // The passes from the state StartFromInputs gave, until a state comes back. The results are
 // those of one state (a settled one, or the chosen state of a cycle).
 Settled Settle(Engine& e, bool settleFirst) {
-  std::vector<PassState> seen;
-  seen.reserve(8);
-  seen.push_back(Capture(e));
+  // The states seen, kept from one settling to the next so that a settling allocates
+  // nothing (a settling runs no other).
+  thread_local std::vector<PassState> seen;
+  seen.clear();
+  seen.emplace_back(e);
   e.CalcLease();
 
   int growing = 0;
@@ -257,24 +306,31 @@ Settled Settle(Engine& e, bool settleFirst) {
   bool stopped = false;
   for (int pass = 0; pass < kMaxPasses && repeatOf == SIZE_MAX; ++pass) {
     if (settleFirst) settleFirst = StepFirstPayment(e);
-    PassState now = Capture(e);
+    // The state now, taken in its place at the end of the states seen; it stays there only
+    // when it is a new one.
+    seen.emplace_back(e);
+    const PassState& now = seen.back();
+    const size_t before = seen.size() - 1;
     if (!AllFinite(now)) {
       // Inputs that overflow the arithmetic: the last pass stands (NonFinite tells).
+      seen.pop_back();
       stopped = true;
       break;
     }
-    const double change = Change(now, seen.back());
+    const double change = Change(now, seen[before - 1]);
     growing = (pass > 0 && change > lastChange) ? growing + 1 : 0;
     lastChange = change;
     if (growing >= kDivergingSteps) return Settled::Diverges;
-    for (size_t j = seen.size(); j-- > 0;) {
+    for (size_t j = before; j-- > 0;) {
       if (Same(now, seen[j])) {
         repeatOf = j;
         break;
       }
     }
-    if (repeatOf != SIZE_MAX) break;
-    seen.push_back(std::move(now));
+    if (repeatOf != SIZE_MAX) {
+      seen.pop_back();
+      break;
+    }
     e.CalcLease();
   }
   if (repeatOf == SIZE_MAX && !stopped) return Settled::Diverges;
@@ -311,7 +367,7 @@ Settled Settle(Engine& e, bool settleFirst) {
 void OneStep(Engine& e, bool settleFirst) {
   e.CalcLease();
   if (settleFirst) StepFirstPayment(e);
-  const PassState first = Capture(e);
+  const PassState first(e);
   e.CalcLease();
   FinishPass(e, first);
 }
