@@ -33,10 +33,6 @@ double PrePaidMileFeeAmount(const PageRecord& p) {
   return ExcessMiles(p.PrePaidActualMiles, p.AllowedMiles, p.Months) * p.PrePaidCentsPerMile;
 }
 
-}  // namespace
-
-namespace {
-
 // A part that holds an amount, or the zero of minus sign that keeps a side: any part but a
 // zero of plus sign.
 bool HoldsSide(double part) { return std::bit_cast<uint64_t>(part) != 0; }
