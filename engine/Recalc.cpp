@@ -79,22 +79,24 @@ bool Same(const PassState& a, const PassState& b) {
   return a.totalRent == b.totalRent;
 }
 
-// The largest change from one starting point to the next.
-double Change(const PassState& a, const PassState& b) {
+// Whether every split of `a` and its rent are finite numbers, and the largest change from
+// the starting point `b` before it to `a`.
+struct Step {
+  bool finite;
+  double change;
+};
+
+Step StepFrom(const PassState& a, const PassState& b) {
+  // A value times 0 is 0 for a finite value, not a number else.
+  double zero = a.totalRent * 0.0;
   double most = std::fabs(a.totalRent - b.totalRent);
   for (size_t n = 0; n < 16; ++n) {
+    zero += a.items[n].Cap * 0.0 + a.items[n].Cash * 0.0;
     const double cap = std::fabs(a.items[n].Cap - b.items[n].Cap), cash = std::fabs(a.items[n].Cash - b.items[n].Cash);
     if (most < cap) most = cap;
     if (most < cash) most = cash;
   }
-  return most;
-}
-
-bool AllFinite(const PassState& s) {
-  // A value times 0 is 0 for a finite value, not a number else.
-  double zero = s.totalRent * 0.0;
-  for (const StartUpItem& it : s.items) zero += it.Cap * 0.0 + it.Cash * 0.0;
-  return zero == 0;
+  return {zero == 0, most};
 }
 
 // A fixed order of states (item by item, capitalised part before cash part), the last
@@ -311,13 +313,14 @@ Settled Settle(Engine& e, bool settleFirst) {
     seen.emplace_back(e);
     const PassState& now = seen.back();
     const size_t before = seen.size() - 1;
-    if (!AllFinite(now)) {
+    const Step step = StepFrom(now, seen[before - 1]);
+    if (!step.finite) {
       // Inputs that overflow the arithmetic: the last pass stands (NonFinite tells).
       seen.pop_back();
       stopped = true;
       break;
     }
-    const double change = Change(now, seen[before - 1]);
+    const double change = step.change;
     growing = (pass > 0 && change > lastChange) ? growing + 1 : 0;
     lastChange = change;
     if (growing >= kDivergingSteps) return Settled::Diverges;
@@ -422,6 +425,23 @@ namespace {
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
+// The items of the start-up sheet's rows 2..16 (ItemOfRow), and the ids of their check boxes
+// (StartUpCheckBoxId), as RecalcPage walks the rows on every call.
+constexpr StartUpItem PageItems::*kRowItems[15] = {
+    &PageItems::FirstPayment, &PageItems::Security,    &PageItems::Registration,   &PageItems::Title,
+    &PageItems::DocumentFee,  &PageItems::STaxSumPmt,  &PageItems::CapRedTax,      &PageItems::RebateTax,
+    &PageItems::LuxuryTax,    &PageItems::TradeEquity, &PageItems::Acquisition,    &PageItems::LeaseRebate,
+    &PageItems::PrePaidMileFee, &PageItems::OtherFee,  &PageItems::STaxOnFeesTaxes};
+
+const std::array<int, 15>& RowCheckBoxes() {
+  static const std::array<int, 15> ids = [] {
+    std::array<int, 15> a{};
+    for (int row = 2; row <= 16; ++row) a[static_cast<size_t>(row - 2)] = StartUpCheckBoxId(row);
+    return a;
+  }();
+  return ids;
+}
+
 }  // namespace
 
 void Engine::RecalcPage() {
@@ -440,9 +460,10 @@ void Engine::RecalcPage() {
   };
   const bool purchasePriceCaption = tax.TaxMethod == 1;
   bool splitsAsFormatted = known && shown.formatted;
+  const std::array<int, 15>& boxes = RowCheckBoxes();
   for (int row = 2; row <= 16; ++row) {
-    const StartUpItem* item = ItemOfRow(row);
     const size_t k = static_cast<size_t>(row - 2);
+    const StartUpItem* item = &(items.*kRowItems[k]);
     if (row == static_cast<int>(StartUpRow::STaxSumPmt) && !(known && shown.purchasePriceCaption == purchasePriceCaption)) {
       StartUpsSheet.SetTextRC(row, 1, purchasePriceCaption ? kCaptionPurchasePrice : kCaptionSumOfPayments);
       shown.purchasePriceCaption = purchasePriceCaption;
@@ -450,7 +471,7 @@ void Engine::RecalcPage() {
     amount(row, 2, item->Cap);
     amount(row, 3, item->Cash);
     // The taxable check boxes (ShowTaxableChecks).
-    const int box = StartUpCheckBoxId(row);
+    const int box = boxes[k];
     const int16_t alsoTax = item->AlsoTax != 0 ? 1 : 0;
     if (box != 0 && !(known && shown.alsoTax[k] == alsoTax)) {
       StartUpsSheet.SetObjValue(box, alsoTax);
@@ -465,7 +486,7 @@ void Engine::RecalcPage() {
   }
   // The items' taxes (ShowItemTaxes).
   for (size_t n = 0; n < std::size(kTaxRows); ++n) {
-    const double itemTax = ItemOfRow(kTaxRows[n])->Tax;
+    const double itemTax = (items.*kRowItems[kTaxRows[n] - 2]).Tax;
     if (known && SameBits(shown.taxes[n], itemTax)) continue;
     StartUpsSheet.SetTextRC(kTaxRows[n], 5, ItemTaxText(itemTax));
     shown.taxes[n] = itemTax;
@@ -485,7 +506,7 @@ void Engine::RecalcPage() {
   if (SkipSheetFormat == 0) {
     // Fonts are set by FormatStartUpsSheet alone; no value written above changes one.
     if (!splitsAsFormatted) FormatStartUpsSheet();
-    for (int row = 2; row <= 16; ++row) shown.manualSplit[static_cast<size_t>(row - 2)] = ItemOfRow(row)->ManualSplit;
+    for (size_t k = 0; k < 15; ++k) shown.manualSplit[k] = (items.*kRowItems[k]).ManualSplit;
     shown.formatted = true;
   } else {
     shown.formatted = false;
