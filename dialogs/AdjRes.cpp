@@ -31,6 +31,14 @@ double BoxValue(const QLineEdit* box) {
   return ReadAmountText(text, v) ? v : ParseAmountText(text);
 }
 
+// Why a box's value can not be taken: no deal has it (too large), or it is negative (miles
+// bought back, a price paid for miles, would raise the residual); nullptr when it can.
+const char* RefusalOf(double v, bool miles) {
+  if (!IsDealValue(v)) return kEntryTooLargeMessage;
+  if (v < 0) return miles ? kNegativeMilesMessage : kNegativePricePerMileMessage;
+  return nullptr;
+}
+
 QLabel* Figure(QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -125,9 +133,10 @@ void AdjRes::Box_LostFocus(QLineEdit* box) {
     CalcAdjustment();
     return;
   }
-  // A number no deal can hold (such as "1e400") is refused before it is worked with.
-  if (changed && !IsDealValue(typed)) {
-    ui::GetPrompt().MsgBox(kEntryTooLargeMessage, ui::Buttons::OK, ui::Icon::Exclamation);
+  // A number no deal can hold (such as "1e400") or a negative one is refused before it is
+  // worked with.
+  if (const char* refused = changed ? RefusalOf(typed, box == txtAdditionalMiles) : nullptr) {
+    ui::GetPrompt().MsgBox(refused, ui::Buttons::OK, ui::Icon::Exclamation);
     box->setText(Q(focusText_));
     CalcAdjustment();
     return;
@@ -156,8 +165,10 @@ void AdjRes::Command1_Click(int Index) {
   if (Index == 0) {
     // What is typed counts, even when the box still has the focus.
     CalcAdjustment();
-    if (!IsDealValue(BoxValue(txtAdditionalMiles)) || !IsDealValue(BoxValue(txtCentsPerMile))) {
-      ui::GetPrompt().MsgBox(kEntryTooLargeMessage, ui::Buttons::OK, ui::Icon::Exclamation);
+    const char* refused = RefusalOf(BoxValue(txtAdditionalMiles), true);
+    if (!refused) refused = RefusalOf(BoxValue(txtCentsPerMile), false);
+    if (refused) {
+      ui::GetPrompt().MsgBox(refused, ui::Buttons::OK, ui::Icon::Exclamation);
       return;
     }
     const double miles = RoundHalfEven(static_cast<double>(eng.page.AllowedMiles) + miles_);

@@ -259,6 +259,14 @@ void Compare::PageChanged(const PageChange& change) {
   FillPageList();
 }
 
+void Compare::PageRecalculated() {
+  if (unloaded_) return;
+  // The column numbers are renumbered by PageChanged, which follows a page change: a column
+  // of a page just deleted may take the current page's figures here and is emptied there.
+  for (int16_t c = 1; c <= 3; ++c)
+    if (ColumnPage[c] != 0 && ColumnPage[c] == eng.CurrentPage) FillCompareColumn(c);
+}
+
 bool Compare::SelectPage(int page) {
   // The list was made when the window opened: a page deleted since is not chosen.
   if (page < 1 || page > eng.PageCount) return false;

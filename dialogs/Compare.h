@@ -85,8 +85,10 @@ class Compare : public ui::QvDialog, public PageFollower {
 
   // What ui::SingleInstance<Compare>::Unload() runs before deleting the window.
   void UnloadDuties();
-  // PageFollower: the page list and the columns follow added, deleted and replaced pages.
+  // PageFollower: the page list and the columns follow added, deleted and replaced pages;
+  // a column of the current page shows its figures after every calculation.
   void PageChanged(const PageChange& change) override;
+  void PageRecalculated() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

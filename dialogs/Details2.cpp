@@ -10,13 +10,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "dialogs/Adjust.h"
 #include "dialogs/EOLFee.h"
@@ -28,6 +26,7 @@
 #include "platform/grid/GridWidget.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/Topmost.h"
 
 namespace qv {
 
@@ -351,27 +350,17 @@ void Details2::Command1_Click(int Index) {
     return;
   }
   if (Index < 0 || Index >= static_cast<int>(dealWindows_.size()) || !dealWindows_[Index]) return;
-  QPointer<Details2> self(this);
-  // Out of the topmost band, so that the dialog can come to the front.
-  SetTopmost(false);
+  // The dialog is shown modally through the prompt seam, which takes this window out of the
+  // topmost band while it is shown, so that the dialog comes to the front.
   dealWindows_[Index]();
   // The trade window leaves the recalculation to its opener; the others recalculate when
   // they apply a change, and the recalculation refreshes this window.
   if (Index == 0) eng.RecalcPage();
-  if (self && !unloaded_) SetTopmost(true);
 }
 
-bool Details2::IsTopmost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool Details2::IsTopmost() const { return ui::StaysOnTop(*this); }
 
-void Details2::SetTopmost(bool on) {
-  if (IsTopmost() == on) return;
-  // Changing the widget's own flags would hide the window (and end a modal show); the
-  // window system is told through the window handle instead.
-  Qt::WindowFlags f = windowFlags();
-  f.setFlag(Qt::WindowStaysOnTopHint, on);
-  overrideWindowFlags(f);
-  if (QWindow* h = windowHandle()) h->setFlag(Qt::WindowStaysOnTopHint, on);
-}
+void Details2::SetTopmost(bool on) { ui::SetStaysOnTop(*this, on); }
 
 int Details2::ShowModalReusing() {
   // A window shown modeless cannot become modal while it is shown: it is hidden first and

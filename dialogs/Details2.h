@@ -8,8 +8,8 @@
 // window's "&Details" buttons and modally from the lease comparison; a modal show while the
 // window is already open modeless takes that window over (ShowModalReusing). While it is
 // loaded DetailsOpen is True and it shows the page's figures again after every recalculation
-// (PageRecalculated). It stays on top of other windows while open, except while one of
-// its dialogs is shown.
+// (PageRecalculated). It stays on top of other windows while open (platform/ui/Topmost.h),
+// except while a window the user opened after it is shown, its own dialogs included.
 //
 // The panels stand at positions in twips, as the view test relies on: in the numbers view
 // every panel is at Top 90 and the one brought to the front is seen; in the cash-flow view
@@ -116,6 +116,8 @@ class Details2 : public ui::QvDialog, public PageFollower {
   bool IsCashFlowView() const { return PictureTop(Picture2) != kNumbersTop; }
   // The panel last brought to the front.
   QFrame* FrontPicture() const { return front_; }
+  // In the topmost band now; asking to be in it (the band keeps it out while a window opened
+  // after it is shown).
   bool IsTopmost() const;
   void SetTopmost(bool on);
 

@@ -69,6 +69,12 @@ void ForceCap::PageChanged(const PageChange&) {
   if (Text1->hasFocus()) Text1->selectAll();
 }
 
+void ForceCap::PageRecalculated() {
+  if (finished_ || Text1->isModified()) return;
+  Form_Load();
+  if (Text1->hasFocus()) Text1->selectAll();
+}
+
 void ForceCap::Text1_GotFocus() { Text1->selectAll(); }
 
 void ForceCap::Text1_KeyPress(int& KeyAscii) {

@@ -6,7 +6,8 @@
 //
 // The window works on the current page: when another page becomes current while it is
 // open, the box shows that page's cap cost (what was typed for the page left is dropped),
-// so OK never gives one page the cap cost of another.
+// so OK never gives one page the cap cost of another. Until the user types a target, the box
+// shows the page's cap cost as every calculation leaves it.
 #include <array>
 
 #include "engine/Engine.h"
@@ -42,8 +43,10 @@ class ForceCap : public ui::QvDialog, public PageFollower {
   void Text1_GotFocus();
   void Text1_KeyPress(int& KeyAscii);
   void Command1_Click(int Index);
-  // PageFollower: the box shows the current page's cap cost.
+  // PageFollower: the box shows the current page's cap cost; after a calculation of the same
+  // page only while it holds no target typed by the user.
   void PageChanged(const PageChange& change) override;
+  void PageRecalculated() override;
 
   // Recalculations the last OK ran, and whether it reached the target.
   int Passes() const { return passes_; }

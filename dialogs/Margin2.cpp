@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "engine/MarginParts.h"
 #include "engine/NumText.h"
 #include "engine/Runtime.h"
 #include "owner/FiniteEntry.h"
@@ -98,9 +99,9 @@ void Margin2::Build() {
 
 void Margin2::Form_Load() {
   PageRecord& p = eng.page;
-  // Other is whatever the other four parts leave of the margin, so the total is the margin.
-  const double s = p.Profit + p.Advertising + p.Incentive + p.Holdback;
-  p.Other = p.Margin - s;
+  // Other is whatever the other four parts leave of the margin, so the total is the margin
+  // (the reports print the same part).
+  p.Other = MarginOther(p);
   loaded_ = p;
   ShowComponents();
 }

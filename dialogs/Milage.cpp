@@ -192,6 +192,16 @@ void Milage::Text1_LostFocus(int Index) {
   const double actual = Index == 1 ? v : ActualMiles;
   // A price typed as whole cents (15) is fifteen cents.
   const double perMile = Index == 2 ? (v < 1 ? v : v / 100) : CentsPerMile;
+  // Miles driven and the price of a mile are never below 0 (a negative price would pay the
+  // customer for the miles). A value the page already held is left alone.
+  const bool negativeMiles = actual < 0 && actual != ActualMiles;
+  const bool negativePrice = perMile < 0 && perMile != CentsPerMile;
+  if (negativeMiles || negativePrice) {
+    ui::GetPrompt().MsgBox(negativeMiles ? kNegativeMilesMessage : kNegativePricePerMileMessage, ui::Buttons::OK,
+                           ui::Icon::Exclamation);
+    UpdateMileageFee();
+    return;
+  }
   // The page keeps the miles as a whole number; a refused entry leaves the boxes as they were.
   const double miles = RoundHalfEven(actual);
   if (miles < -2147483648.0 || miles > 2147483647.0) {

@@ -15,6 +15,7 @@
 #include "owner/SharedState.h"
 #include "owner/WindowSet.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/Topmost.h"
 
 namespace qv {
 
@@ -67,7 +68,7 @@ Notes::~Notes() {
 }
 
 void Notes::Form_Load() {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  ui::SetStaysOnTop(*this, true);
   owner.Shared().NotesOpen = -1;
   SetBoxText(ToBox(eng.page.Memo));
   lastStored_ = eng.page.Memo;

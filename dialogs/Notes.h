@@ -1,6 +1,7 @@
 #pragma once
 // The notes window "Notes": the free-text notes of the current page (at most 256
-// characters), modeless and on top of the other windows. Opened from the main window's
+// characters), modeless and on top of the other windows (platform/ui/Topmost.h: not of a
+// window the user opens after it while that is shown). Opened from the main window's
 // toolbar.
 //
 // What is typed is stored into the page's Memo at every change, so a recalculation (which

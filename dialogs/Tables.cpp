@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -40,6 +41,11 @@ constexpr const char* kMonths = "##;; ";
 constexpr const char* kFactor = "0.000000;; ";
 constexpr const char* kResidual = "$#,###.00;; ";
 constexpr const char* kPercent = "##.0%;; ";
+
+// The starting margin box shows cents when the margin has them (952.59, not 953).
+std::string StartMarginPattern(double start) {
+  return Engine::RoundNum(start, 2) != Engine::RoundNum(start, 0) ? "#,##0.00" : "#,##0";
+}
 
 // Which box an event belongs to: kind 0 margin, 1 months, 2 factor, 3 residual.
 constexpr const char* kKind = "qvTableBox";
@@ -150,7 +156,7 @@ void Tables::Build() {
   TablesSheet->setSheet(&TablesSheetData);
   TablesSheet->setReadOnly(true);
   TablesSheet->setRowHeadersVisible(false);
-  TablesSheet->setColumnFormatter(1, [](double v) { return Format(v, "#,##0"); });
+  TablesSheet->setColumnFormatter(1, [this](double v) { return Format(v, marginPattern_); });
   TablesSheet->setColumnFormatter(2, [](double v) { return Format(v, "#,##0.00"); });
   for (int c = 3; c <= 6; ++c) TablesSheet->setColumnFormatter(c, [](double v) { return Format(v, "#,##0.00"); });
   for (int c = 1; c <= 6; ++c) {
@@ -240,6 +246,13 @@ void Tables::PageChanged(const PageChange& change) {
   FollowCurrentPage();
 }
 
+void Tables::PageRecalculated() {
+  // Another page's calculation (a page change, told after it) moves the window in
+  // PageChanged, where the page numbers it keeps are renumbered first.
+  if (unloaded_ || following_ || filling_ || eng.CurrentPage != tablePage_) return;
+  FillPaymentTable();
+}
+
 void Tables::closeEvent(QCloseEvent* e) {
   Form_Unload();
   e->accept();
@@ -273,18 +286,29 @@ void Tables::FillPaymentTable() {
   // longer the table's page moves the window to the current page first (which fills).
   if (following_ || FollowCurrentPage()) return;
   ui::BusyCursor busy;
+  const QScopedValueRollback<bool> filling(filling_, true);
   eng.TableMarginStep = FittedTableStep(eng.TableMarginStart, eng.TableMarginEnd, eng.TableMarginStep);
-  SetBox(txtMargin[0], Format(eng.TableMarginStart, "#,##0"));
+  SetBox(txtMargin[0], Format(eng.TableMarginStart, StartMarginPattern(eng.TableMarginStart)));
   SetBox(txtMargin[1], Format(eng.TableMarginEnd, "#,###"));
   SetBox(txtMargin[2], Format(eng.TableMarginStep, "#,###"));
   lastTrials_ = FillPaymentTableSheet(eng, TablesSheetData, chkTax->isChecked());
+  // The margin column shows each row's margin as it was worked with, cents included.
+  marginPattern_ = TableMarginPattern(TablesSheetData);
   ShowTableHeadings();
   // The grid shows the finished table in one redraw.
   TablesSheet->refresh();
 }
 
 void Tables::ShowTableHeadings() {
-  for (int i = 1; i <= 4; ++i) WriteTableSetHeading(eng, TablesSheetData, i);
+  for (int i = 1; i <= 4; ++i) {
+    WriteTableSetHeading(eng, TablesSheetData, i);
+    // A set not in the table keeps a heading of its own: its term once it has one, else
+    // the column's default ("24 Months" ...).
+    if (!TableSetInUse(eng, i))
+      TablesSheetData.SetColText(i + 2, static_cast<double>(eng.TableMonths[i]) != 0
+                                      ? GeneralNumber(static_cast<double>(eng.TableMonths[i])) + "\r\nMonths"
+                                      : DefaultTableHeading(i + 2));
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -358,7 +382,7 @@ void Tables::txtMargin_LostFocus(int Index) {
   if (!guard.Entered()) return;
   const double held = Index == 0 ? eng.TableMarginStart : Index == 1 ? eng.TableMarginEnd : eng.TableMarginStep;
   double v = 0;
-  if (!ReadBox(txtMargin[Index], Format(held, Index == 0 ? "#,##0" : "#,###"), v)) return;
+  if (!ReadBox(txtMargin[Index], Format(held, Index == 0 ? StartMarginPattern(held) : "#,###"), v)) return;
   switch (Index) {
     case 0: eng.TableMarginStart = v; break;
     case 1: eng.TableMarginEnd = v; break;
@@ -386,6 +410,7 @@ void Tables::txtmonths_LostFocus(int Index) {
     FillPaymentTable();
   } else {
     ClearTableSet(TablesSheetData, set);
+    ShowTableHeadings();
     TablesSheet->refresh();
   }
   ShowTableHeadings();
@@ -407,6 +432,7 @@ void Tables::txtResidual_LostFocus(int Index) {
     FillPaymentTable();
   } else {
     ClearTableSet(TablesSheetData, set);
+    ShowTableHeadings();
     TablesSheet->refresh();
   }
 }

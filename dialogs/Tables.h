@@ -119,6 +119,9 @@ class Tables : public ui::QvDialog, public PageFollower {
   // PageFollower: the window moves to the current page. The sets of a page that is gone
   // (deleted, or the worksheet replaced) go nowhere: another page never takes them.
   void PageChanged(const PageChange& change) override;
+  // PageFollower: a calculation of the table's page from elsewhere (a typed entry, a solve, a
+  // start-up item, a tax setting) fills the table again; the fill's own calculations do not.
+  void PageRecalculated() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -138,11 +141,13 @@ class Tables : public ui::QvDialog, public PageFollower {
   // Packs the column sets into the table's page (the current page, or its stored row).
   void PackIntoTablePage();
 
+  std::string marginPattern_ = "#,##0";  // of the margin column, set by each fill
   int tablePage_ = 1;
   int lastTrials_ = 0;
   bool unloaded_ = false;
   bool inLostFocus_ = false;
   bool following_ = false;  // set while the window moves to the current page
+  bool filling_ = false;    // set while a fill runs (it calculates the page itself)
 };
 
 }  // namespace qv

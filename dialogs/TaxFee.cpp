@@ -157,7 +157,9 @@ void TaxFee::Build() {
 void TaxFee::FillTaxFee() {
   grid::Sheet& s = F1Book1Data;
   PageRecord& p = eng.page;
-  for (int row = 1; row <= 7; ++row) s.SetNumberRC(row, 1, *FieldOfRow(p, row));
+  // Each tax and fee in the cents it shows, so the total row is the sum of the lines shown:
+  // the total the comparison takes (Engine::ShownTaxFeeTotal).
+  for (int row = 1; row <= 7; ++row) s.SetNumberRC(row, 1, Engine::Cents(*FieldOfRow(p, row)));
   for (int row = 3; row <= 6; ++row) s.SetFontRC(row, 1, *OverrideOfRow(p, row) ? kBold : kPlain);
   F1Book1->refresh();
 }
@@ -200,8 +202,8 @@ void TaxFee::F1Book1_EndEdit(QString* text, bool* cancel) {
     return;
   }
   if (const int16_t* flag = OverrideOfRow(p, row)) F1Book1Data.SetFontRC(row, 1, *flag ? kBold : kPlain);
-  // The cell holds the number stored, so the total row adds what the page holds.
-  *text = Q(grid::NumberCellText(v));
+  // The cell holds the amount stored in cents, so the total row adds the lines shown.
+  *text = Q(grid::NumberCellText(Engine::Cents(v)));
 }
 
 void TaxFee::Command1_Click(int Index) {
@@ -224,8 +226,8 @@ void TaxFee::Command1_Click(int Index) {
     case 2:
       p.PurchRegistration = it.Registration.Cap + it.Registration.Cash;
       p.PurchTitle = it.Title.Cap + it.Title.Cash;
-      F1Book1Data.SetNumberRC(1, 1, p.PurchRegistration);
-      F1Book1Data.SetNumberRC(2, 1, p.PurchTitle);
+      F1Book1Data.SetNumberRC(1, 1, Engine::Cents(p.PurchRegistration));
+      F1Book1Data.SetNumberRC(2, 1, Engine::Cents(p.PurchTitle));
       F1Book1->refresh();
       eng.WorksheetModified = -1;
       return;

@@ -2,8 +2,9 @@
 // The vehicle totals window "Current Vehicle Totals": the invoice and MSRP build-up of the
 // current vehicle (base price, options, destination, totals, margin and purchase price) as
 // the last page calculation left them. Shown modeless from the main window's options menu;
-// it shows the figures again when another page becomes current (not after each change of
-// the same page). "OK" or the close box unloads it.
+// it shows the figures again after every calculation of the page (a typed entry, a solve, a
+// start-up item, a tax setting) and when another page becomes current. "OK" or the close
+// box unloads it.
 #include <array>
 
 #include "engine/Engine.h"
@@ -33,8 +34,9 @@ class Totals : public ui::QvDialog, public PageFollower {
 
   void Form_Load();
   void Command1_Click();
-  // PageFollower: the figures of the current page.
+  // PageFollower: the figures of the current page, after every calculation.
   void PageChanged(const PageChange&) override { Form_Load(); }
+  void PageRecalculated() override { Form_Load(); }
 
  private:
   void Build();

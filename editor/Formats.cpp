@@ -195,6 +195,10 @@ bool InsertPictureAt(const std::string& bytes, QTextCursor& cursor) {
   return rt::qt::InsertPicture(cursor, bytes);
 }
 
+QList<QTextLength> NewTableColumns(const QTextDocument& doc, int columns) {
+  return rt::qt::NewTableColumnWidths(doc, columns);
+}
+
 // The frame dialog's width, distance and kind of line are kept beside the borders too, so
 // that they stay while no side carries a line.
 constexpr int kFrameSettings = QTextFormat::UserProperty + 0x5F00;
@@ -246,6 +250,7 @@ void SetParagraphFrame(QTextBlockFormat& format, const ParagraphFrame& f) {
 }
 
 void ShowPageNumbers(QTextDocument& doc) { rt::qt::ShowPageNumbers(doc); }
+void KeepBlocksTogether(QTextDocument& doc) { rt::qt::KeepBlocksTogether(doc); }
 
 void DrawTabLeaders(QPainter& painter, const QTextDocument& doc, const QRectF& rect) {
   rt::qt::DrawTabLeaders(painter, doc, rect);

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLength>
 
 #include <cstdint>
 #include <string>
@@ -69,6 +70,10 @@ bool InsertRtfAt(std::string_view bytes, QTextCursor& cursor);
 // bytes are neither.
 bool InsertPictureAt(const std::string& bytes, QTextCursor& cursor);
 
+// The column widths of a new table of `columns` columns across the text of `doc`: fixed
+// widths, an even part of the text's width each, as the file keeps them.
+QList<QTextLength> NewTableColumns(const QTextDocument& doc, int columns);
+
 // The frame lines of a paragraph as the editor's frame dialog sets them: which sides carry
 // a line, lines at the tab positions, single or double lines, connected frames, the line
 // width and the distance to the text (twips, -1 when not set).
@@ -91,6 +96,9 @@ void DrawTabLeaders(QPainter& painter, const QTextDocument& doc, const QRectF& r
 
 // Shows the page numbers of the fields without a result in a document laid out in pages.
 void ShowPageNumbers(QTextDocument& doc);
+// Moves the blocks that keep with the next paragraph (or keep their lines together) whole
+// to the next page where a page break falls inside them (see rt::qt::KeepBlocksTogether).
+void KeepBlocksTogether(QTextDocument& doc);
 
 // The number in a dialog entry: the first comma counts as the decimal point.
 double ParseDialogNumber(std::string_view text);

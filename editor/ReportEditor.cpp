@@ -27,6 +27,7 @@
 #include "editor/frmMDIParent.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/Topmost.h"
 
 namespace qv::editor {
 
@@ -113,17 +114,24 @@ frmMDIParent& ReportEditor::ShowEditor() {
   if (!frame_) {
     frame_ = new frmMDIParent(*this);
     frame_->MDIForm_Load();
-  } else {
-    frame_->show();
-    frame_->raise();
-    frame_->activateWindow();
   }
+  // In front of every window of the program, those that stay on top included.
+  ui::ShowInFront(*frame_);
   return *frame_;
 }
 
 bool ReportEditor::CloseEditor() {
   if (!frame_) return true;
   return frame_->close();
+}
+
+bool ReportEditor::AskToCloseEditor() { return !frame_ || frame_->AskToSaveDocuments(); }
+
+void ReportEditor::CloseEditorWithoutAsking() {
+  if (frmMDIParent* frame = frame_.data()) {
+    frame->MDIForm_Unload();
+    frame->close();
+  }
 }
 
 void ReportEditor::FrameUnloaded() {

@@ -76,6 +76,13 @@ class ReportEditor {
   frmMDIParent* Frame() const;
   // Closes the editor, asking about each changed document; false when the user kept it open.
   bool CloseEditor();
+  // The two halves of CloseEditor, for the end of the program, which asks everything it has
+  // to ask before it closes anything: AskToCloseEditor offers each changed document for
+  // saving and closes nothing (false when the user answered Cancel: the editor and its
+  // documents stay as they are); CloseEditorWithoutAsking then closes the editor, the
+  // changes the user chose not to save going with it.
+  bool AskToCloseEditor();
+  void CloseEditorWithoutAsking();
   // The frame calls this when it unloads.
   void FrameUnloaded();
 

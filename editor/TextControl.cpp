@@ -275,6 +275,7 @@ bool TextControl::ReplaceDocument(const std::function<bool(QTextDocument&, PageS
   ++quiet_;
   Attach(fresh.release());
   document()->setPageSize(g.size);
+  KeepBlocksTogether(*document());
   ShowPageNumbers(*document());
   --quiet_;
   old.reset();
@@ -697,7 +698,9 @@ bool TextControl::TableInsert(int rows, int columns) {
   f.setBorderCollapse(true);
   f.setCellPadding(3);
   f.setCellSpacing(0);
-  f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  // Across the text in even columns, given as the widths the file keeps (Qt would size
+  // columns without a width by their content), so the table shows as it is saved.
+  f.setColumnWidthConstraints(NewTableColumns(*document(), columns));
   c.insertTable(rows, columns, f);
   setTextCursor(c);
   return true;

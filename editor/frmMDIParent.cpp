@@ -627,18 +627,23 @@ void frmMDIParent::closeEvent(QCloseEvent* e) {
     return;
   }
   // Every changed document is offered for saving first; Cancel keeps the editor open.
+  if (!AskToSaveDocuments()) {
+    e->ignore();
+    return;
+  }
+  MDIForm_Unload();
+  e->accept();
+}
+
+bool frmMDIParent::AskToSaveDocuments() {
   for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
     auto* child = qobject_cast<frmMDIChild*>(sub->widget());
     if (!child) continue;
     bool cancel = false;
     child->Form_QueryUnload(cancel);
-    if (cancel) {
-      e->ignore();
-      return;
-    }
+    if (cancel) return false;
   }
-  MDIForm_Unload();
-  e->accept();
+  return true;
 }
 
 void frmMDIParent::mnuFile_New_Click() { editor_.NewDocument(); }

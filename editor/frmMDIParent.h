@@ -153,6 +153,10 @@ class frmMDIParent : public QMainWindow {
   // ---- handlers ----
   void MDIForm_Load();
   void MDIForm_Unload();
+  // Offers every changed document for saving, as closing the frame does (Yes saves it, No
+  // lets its changes go when the frame closes), and closes nothing. False when the user
+  // answered Cancel or a save did not happen: the frame and its documents stay as they are.
+  bool AskToSaveDocuments();
   void mnuFile_New_Click();
   void mnuFile_Open_Click();
   void cboZoom_Click();

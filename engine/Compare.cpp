@@ -34,10 +34,10 @@ void Engine::CompareBlock() {
   // Loan.
   if (page.LoanMonths == 0) page.LoanMonths = page.Months;
   CalcSalesTax(r.PurchPrice - items.TradeAllowance);  // refreshes PurchSales and PurchLuxuryTax
-  r.TotalTaxFee = page.PurchRegistration + page.PurchTitle + page.PurchSales + page.PurchUseTax +
-                  page.PurchPropertyTax + page.PurchLuxuryTax + page.PurchOther;
-  r.LoanPrinciple =
-      (r.PurchPrice - items.TradeAllowance) + r.TotalTaxFee + items.TradePayoff - page.DownPmt - page.PurchRebate;
+  // Each tax and fee is money in cents: the total is the sum of the lines shown, and the
+  // amount financed and the cash price are built from the same cents.
+  r.TotalTaxFee = ShownTaxFeeTotal();
+  r.LoanPrinciple = PurchaseBalance(r.PurchPrice, page.DownPmt);
   r.PurPmnt = CalcLoanPayment(page.LoanRate, page.LoanMonths);
   r.PCashReqd = page.DownPmt;
   r.PInitCost = page.DownPmt + r.TotalTradeEquity;
@@ -45,11 +45,19 @@ void Engine::CompareBlock() {
   r.PLIIC = LostInterestLump(r.PInitCost, page.InvestRate, page.Months);
   r.PLIPmt = LostInterestStream(loanPayment, page.InvestRate, page.Months, 0);
   if (page.EndLoan == 0) page.EndLoan = page.Residual;
-  r.PurchFC = Cents(r.PInitCost) + PaymentsTotal(page.Months, loanPayment) + Cents(r.PLIIC) + Cents(r.PLIPmt) -
-              Cents(page.EndLoan) + Cents(r.Payoff);
+  // The loan as it is paid within the term: a loan that ends within it pays its balloon on
+  // its own in its last month and owes nothing after it. (A loan shorter than the lease is
+  // not compared over the term; its figure is kept as the sum of the term's months.)
+  const LoanLines loan = ShownLoanLines();
+  if (loan.TooShort)
+    r.PurchFC = Cents(r.PInitCost) + PaymentsTotal(page.Months, loanPayment) + Cents(r.PLIIC) + Cents(r.PLIPmt) -
+                Cents(page.EndLoan) + Cents(r.Payoff);
+  else
+    r.PurchFC = Cents(r.PInitCost) + loan.Payments + Cents(r.PLIIC) + Cents(r.PLIPmt) - Cents(page.EndLoan) +
+                loan.Balance;
 
   // Cash.
-  r.CCashReqd = (r.PurchPrice - items.TradeAllowance) + r.TotalTaxFee + items.TradePayoff - page.PurchRebate;
+  r.CCashReqd = PurchaseBalance(r.PurchPrice, 0);
   r.CInitCost = r.CCashReqd + r.TotalTradeEquity;
   r.CLIIC = LostInterestLump(r.CInitCost, page.InvestRate, page.Months);
   r.CashFC = Cents(r.CInitCost) + Cents(r.CLIIC) - Cents(page.EndLoan);

@@ -123,15 +123,26 @@ void FillLoan(Engine& e, grid::Sheet& s) {
   s.SetNumberRC(11, B, -static_cast<double>(p.PurchRebate));
   s.SetNumberRC(1, E, p.DownPmt);
   s.SetNumberRC(3, E, r.TotalTradeEquity);
-  s.SetNumberRC(7, E, e.ShownLoanPayments());
-  s.SetNumberRC(8, E, r.PLIPmt);
+  // The loan as it is paid within the term: its own payments (and a balloon paid in its last
+  // month) when it ends within the term, and what it still owes after the term.
+  const LoanLines loan = e.ShownLoanLines();
+  s.SetTextRC(7, D, LoanPaymentsLabel(loan));
+  s.SetNumberRC(7, E, loan.Payments);
   s.SetNumberRC(9, E, r.PLIIC);
-  s.SetNumberRC(10, E, static_cast<double>(r.Payoff));
+  s.SetNumberRC(10, E, loan.Balance);
   s.SetNumberRC(11, E, -p.EndLoan);
   s.SetTextRC(11, D, ValueAfterText(p.Months));
   s.SetNumberRC(12, B, r.LoanPrinciple);
   s.SetNumberRC(5, E, r.PInitCost);
-  s.SetNumberRC(12, E, r.PurchFC);
+  // A loan shorter than the lease is not compared over the term: no interest on its
+  // payments over the term and no future cost, as the main window shows.
+  if (loan.TooShort) {
+    s.SetTextRC(8, E, kNotApplicable);
+    s.SetTextRC(12, E, kNotApplicable);
+  } else {
+    s.SetNumberRC(8, E, r.PLIPmt);
+    s.SetNumberRC(12, E, r.PurchFC);
+  }
 }
 
 void FillCash(Engine& e, grid::Sheet& s) {
@@ -153,6 +164,18 @@ void FillCash(Engine& e, grid::Sheet& s) {
 std::string Money(double v) { return Format(v, kMoney); }
 
 }  // namespace
+
+std::string LoanPaymentsLabel(const LoanLines& loan) {
+  return loan.Balloon != 0 ? "Payments and Balloon:" : "Sum of Remaining Payments:";
+}
+
+std::string LoanPaymentsText(const LoanLines& loan) {
+  std::string t = GeneralNumber(loan.Count) + (loan.Count == 1 ? " payment of " : " payments of ") +
+                  Format(loan.Payment, kMoney);
+  if (loan.Balloon != 0)
+    t += " and the balloon of " + Format(loan.Balloon, kMoney) + " in month " + GeneralNumber(loan.BalloonMonth);
+  return t;
+}
 
 void SetUpCostComparisonBook(grid::Workbook& book) {
   book.SetNumSheets(3);
@@ -214,15 +237,20 @@ void FillCostComparisonPanels(const Engine& e, CostComparisonPanels& p) {
   p.lblLeaseCash = "Initial Cost: " + Money(r.LInitCost);
   p.lblLeaseSecDep = "Security Dep: " + Money(e.items.Security.Cap + e.items.Security.Cash);
 
+  // The loan's payments as it has them within the term (a loan shorter than the lease has
+  // fewer than the term's months; a balloon it pays within the term follows them).
+  const LoanLines loan = e.ShownLoanLines();
+  const std::string loanPayments =
+      StrNum(loan.Count) + " pmts @ " + Money(r.PurPmnt) + (loan.Balloon != 0 ? " + " + Money(loan.Balloon) : "");
   if (LoanRunsPastLease(e)) {
     p.lblLoanDown2 = "Initial Cost: " + Money(r.PInitCost);
-    p.lblLoanPmt2 = months + " pmts @ " + Money(r.PurPmnt);
+    p.lblLoanPmt2 = loanPayments;
     p.lblLoanLoanEnd2 = valueAfter + Money(pg.EndLoan);
     p.lblpayoff = "Payoff: " + Money(r.Payoff);
     p.lblPicMonth[2] = monthLabel;
   } else {
     p.lblLoanDown1 = "Initial Cost: " + Money(r.PInitCost) + " ";
-    p.lblLoanPmt1 = months + " pmts @ " + Money(r.PurPmnt);
+    p.lblLoanPmt1 = loanPayments;
     p.lblLoanLoanEnd1 = valueAfter + Format(pg.EndLoan, "#,###.00;; ");
     p.lblPicMonth[3] = monthLabel;
   }
@@ -275,7 +303,9 @@ void WriteCompareColumn(Engine& e, grid::Sheet& s, int column) {
   s.SetTextRC(10, c, Format(r.PaymentWT, amount));
   s.SetTextRC(11, c, Format(r.LInitCost, amount));
   s.SetTextRC(13, c, Format(r.LeaseFC, amount));
-  s.SetTextRC(14, c, Format(r.LeaseLoanRatio, "#.00;; "));
+  // The lease / loan ratio uses the loan's future cost: not there for a loan shorter than
+  // the lease.
+  s.SetTextRC(14, c, e.LoanTooShort() ? std::string(kNotApplicable) : Format(r.LeaseLoanRatio, "#.00;; "));
   s.SetTextRC(15, c, Format(r.LeaseCashRatio, "#.00;; "));
   if (s.MaxRow() < kCompareRows) s.SetMaxRow(kCompareRows);
 }

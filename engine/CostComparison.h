@@ -25,6 +25,17 @@ void FillCostComparisonSheet(Engine& e, grid::Workbook& book, int tab);
 // "Value after " + months in "0.0" + " months:" (the loan and cash sheets' last label).
 std::string ValueAfterText(double months);
 
+// The text shown for a figure that does not apply (the loan's future cost and the ratios
+// that use it, for a loan shorter than the lease).
+inline constexpr const char* kNotApplicable = "N/A";
+
+// The label of the loan sheet's payments line: a balloon paid within the term is in it.
+std::string LoanPaymentsLabel(const LoanLines& loan);
+
+// The loan's payments within the term in words: "36 payments of $577.50", "35 payments of
+// $400.00 and the balloon of $6,790.00 in month 36".
+std::string LoanPaymentsText(const LoanLines& loan);
+
 // True for the cells that show a negative amount in red (sheet 1..3, row, column).
 bool IsRedCell(int sheet, int row, int col);
 inline constexpr uint32_t kRedColor = 0x0000FF;  // blue-green-red order

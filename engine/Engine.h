@@ -213,6 +213,23 @@ struct PaymentLines {
   double TotalRent = 0;          // Months x RentCharge: the rent charge the payments carry
 };
 
+// The loan as the customer pays it over the lease term, in cents. A loan that ends within
+// the term (its term no longer than the lease's) is paid off by then: its payments are the
+// ones it has, a balloon it carries is paid on its own in its last month, and nothing is
+// owed after the term. A loan that runs past the term is paid for the term's months and
+// owes its balance (Payoff) at the end.
+struct LoanLines {
+  // The loan ends before the lease term: the loan is not compared over the term, so its
+  // future cost and the ratios that use it do not apply (the windows and reports show N/A).
+  bool TooShort = false;
+  double Count = 0;         // level payments made within the lease term
+  double Payment = 0;       // the monthly payment in cents
+  double Balloon = 0;       // the balloon paid within the lease term, 0 when none is
+  double BalloonMonth = 0;  // the month it is paid in
+  double Payments = 0;      // Count x Payment + Balloon: all the loan takes within the term
+  double Balance = 0;       // owed after the lease term, in cents
+};
+
 // Everything CalcLease and the comparison block compute; not stored with the page.
 struct PageResults {
   double TotalOptInv = 0, TotalOptMSRP = 0;
@@ -408,12 +425,29 @@ class Engine {
   // The loan payments over the lease term as the customer pays them: Months x PurPmnt in
   // cents.
   double ShownLoanPayments() const;
+  // True when the loan ends before the lease term (Months > LoanMonths; equal terms are not
+  // too short). The one test every window and report of the comparison reads.
+  bool LoanTooShort() const;
+  // The loan over the lease term as the customer pays it (LoanLines).
+  LoanLines ShownLoanLines() const;
+  // The purchase taxes and fees each in cents as shown, and their total: the sum of the
+  // lines shown.
+  double ShownTaxFeeTotal() const;
+  // What a purchase at `price` leaves to pay after a down payment of `downPmt`: price less
+  // the trade allowance, plus the taxes and fees in the cents shown (ShownTaxFeeTotal) and
+  // the trade's payoff, less the rebate and the down payment. The amount financed and the
+  // cash price (no down payment) are both built from it, so each block adds up as printed.
+  double PurchaseBalance(double price, double downPmt) const;
   // An amount in cents as the money patterns show it (Format: half away from zero on the
   // value's 15 significant digits), so a figure worked on is the figure read.
   static double Cents(double v);
   // A number of payments times the payment in cents: what the customer pays, in cents.
   static double PaymentsTotal(double count, double payment);
   double FactorFromAPR(double cap, double residual, double apr, double months) const;
+  // The annual rate (12 x the monthly rate) at which the payments before tax, at the start of
+  // each month, and the residual at the end of the term are worth the cap cost; 0 when no
+  // rate between -600 % and 1200 % a year gives that.
+  double PaymentsAnnualRate() const;
   double APRFromFactor(double cap, double residual, double& factor, double months);
   double SumOptionDiscounts();
   void AskRecalcResidual(double oldResPerc, double oldMSRP);

@@ -69,10 +69,7 @@ double LoanSolver::calcnewpmt(double margin) {
   }
 
   e.CalcSalesTax(base - e.items.TradeAllowance);  // refreshes PurchSales and PurchLuxuryTax
-  e.res.LoanPrinciple = base - e.items.TradeAllowance +
-                        (pg.PurchRegistration + pg.PurchTitle + pg.PurchSales + pg.PurchUseTax + pg.PurchPropertyTax +
-                         pg.PurchLuxuryTax + pg.PurchOther) +
-                        e.items.TradePayoff - pg.DownPmt - pg.PurchRebate;
+  e.res.LoanPrinciple = e.PurchaseBalance(base, pg.DownPmt);
   const double payment = e.CalcLoanPayment(pg.LoanRate, pg.LoanMonths, &lastPaymentFinite_);
   lastPaymentFinite_ = lastPaymentFinite_ && std::isfinite(e.res.LoanPrinciple);
   return payment;
@@ -85,8 +82,7 @@ LoanSolveResult LoanSolver::Checked(double value, double PageRecord::*field, dou
   PageRecord& pg = e.page;
   pg.*field = value;
   // The amount financed as the comparison sets it (the down payment changes it).
-  e.res.LoanPrinciple = (e.res.PurchPrice - e.items.TradeAllowance) + e.res.TotalTaxFee + e.items.TradePayoff -
-                        pg.DownPmt - pg.PurchRebate;
+  e.res.LoanPrinciple = e.PurchaseBalance(e.res.PurchPrice, pg.DownPmt);
   bool finite = false;
   const double payment = e.CalcLoanPayment(pg.LoanRate, pg.LoanMonths, &finite);
   r.evaluations = 1;

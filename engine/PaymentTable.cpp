@@ -161,6 +161,15 @@ int FillPaymentTableSheet(Engine& e, grid::Sheet& sheet, bool withTax) {
   return trials;
 }
 
+std::string TableMarginPattern(const grid::Sheet& sheet) {
+  for (int r = 1; r <= sheet.MaxRow(); ++r) {
+    if (!sheet.IsNumber(r, 1)) continue;
+    const double m = sheet.NumberRC(r, 1);
+    if (Engine::RoundNum(m, 2) != Engine::RoundNum(m, 0)) return "#,##0.00";
+  }
+  return "#,##0";
+}
+
 std::string PaymentTableText(const grid::Sheet& sheet) {
   std::string out;
   for (int c = 1; c <= 6; ++c) {

@@ -59,6 +59,12 @@ void ClearTableSet(grid::Sheet& sheet, int set);
 // cap cost unless a set in use is the page's own term, factor and residual.
 int FillPaymentTableSheet(Engine& e, grid::Sheet& sheet, bool withTax);
 
+// The number pattern of the margin column: whole dollars ("#,##0") while every row's margin
+// is a whole number of dollars, cents ("#,##0.00") as soon as one is not, so that each row
+// shows the margin it was worked with (952.59 beside the cap cost 21,452.59, not 953).
+// The window and the report both format the column with it.
+std::string TableMarginPattern(const grid::Sheet& sheet);
+
 // The table as text: the six headings made one-line and joined by TAB, then every row from
 // the first, cells joined by TAB; every line ends with CR LF.
 std::string PaymentTableText(const grid::Sheet& sheet);

@@ -5,8 +5,8 @@
 // number is refused with a message and changes nothing.
 //
 // A box reads what was typed with ReadEntryAmount (or ReadEntryMoney for the grids that
-// read plain money): text that is not a number as a whole is refused there, with a message
-// that names it.
+// read plain money): text that is not a number as a whole, or whose commas do not group
+// thousands, is refused there, with a message that names it.
 //
 // A box's commit makes a FiniteEntry before it touches the page, applies the entry to the
 // engine's page as it always has (questions included), and asks Accept before it stores
@@ -33,13 +33,21 @@ inline constexpr const char* kNegativeFactorMessage = "A money factor cannot be 
 inline constexpr const char* kNegativeInvoiceMessage = "A base invoice cannot be negative.";
 inline constexpr const char* kNegativeMSRPMessage = "An MSRP cannot be negative.";
 
+inline constexpr const char* kNegativeTradeAllowanceMessage = "A trade allowance cannot be negative.";
+inline constexpr const char* kNegativeTradePayoffMessage = "A trade payoff cannot be negative.";
+// The mileage windows' boxes: miles bought or driven, and the price of a mile.
+inline constexpr const char* kNegativeMilesMessage = "A number of miles cannot be negative.";
+inline constexpr const char* kNegativePricePerMileMessage = "A price per mile cannot be negative.";
+
 // What no deal has, besides what Engine::CheckDealInputs refuses: a negative residual,
-// money factor, base invoice or MSRP (a negative margin, a price under invoice, is a deal).
-// An entry is refused when it makes one of them negative; a page that already holds one (a
-// worksheet written before entries were checked) opens and can be edited in its other
-// boxes, so the rule is the entries' and not the readers'. The message for the first value
-// `candidate` has negative where `before` had another value; nullptr when there is none.
-inline const char* NegativeEntryMessage(const PageRecord& before, const PageRecord& candidate) {
+// money factor, base invoice or MSRP (a negative margin, a price under invoice, is a deal),
+// a negative trade allowance (the dealer pays for the old vehicle, it does not charge for
+// taking it) or trade payoff (what is still owed on it). An entry is refused when it makes
+// one of them negative; a page that already holds one (a worksheet written before entries
+// were checked) opens and can be edited in its other boxes, so the rule is the entries' and
+// not the readers'. The message for the first value `candidate` has negative where `before`
+// had another value; nullptr when there is none.
+inline const char* NegativeEntryMessage(const PageInputs& before, const PageInputs& candidate) {
   struct Field {
     double PageRecord::*value;
     const char* message;
@@ -51,7 +59,17 @@ inline const char* NegativeEntryMessage(const PageRecord& before, const PageReco
       {&PageRecord::Factor, kNegativeFactorMessage},
   };
   for (const Field& f : kFields)
-    if (candidate.*f.value < 0 && candidate.*f.value != before.*f.value) return f.message;
+    if (candidate.page.*f.value < 0 && candidate.page.*f.value != before.page.*f.value) return f.message;
+  struct Item {
+    double PageItems::*value;
+    const char* message;
+  };
+  static constexpr Item kItems[] = {
+      {&PageItems::TradeAllowance, kNegativeTradeAllowanceMessage},
+      {&PageItems::TradePayoff, kNegativeTradePayoffMessage},
+  };
+  for (const Item& i : kItems)
+    if (candidate.items.*i.value < 0 && candidate.items.*i.value != before.items.*i.value) return i.message;
   return nullptr;
 }
 
@@ -67,17 +85,46 @@ inline std::string NotANumberMessage(std::string_view typed) {
   return "\"" + t + "\" is not a number.";
 }
 
-// Reads a typed deal entry by the rule of typed amounts (ReadAmountText). A text that is
-// not a number is refused with a message naming it: false, `v` unchanged.
+// True when every comma of a typed text groups thousands: it stands in the whole part of a
+// number, after one to three digits (exactly three after an earlier comma of the number)
+// and before exactly three digits. "1,234", "12,345.67", "$1,234,567" and "(1,500)" group
+// thousands; "12,34", "1,2345", "1234,567", ",5", "1.234,5" do not. The amount readers skip
+// every comma, so a comma typed for a decimal point ("12,34") would read as 1234: what a
+// person types is held to this first. (Files and the cells of a sheet keep the readers'
+// rule: a comma there is skipped.)
+inline bool CommasGroupThousands(std::string_view text) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+    size_t start = at;
+    while (start > 0 && digit(text[start - 1])) --start;
+    size_t end = at + 1;
+    while (end < text.size() && digit(text[end])) ++end;
+    if (end - at - 1 != 3) return false;  // three digits after it
+    const size_t before = at - start;
+    if (start > 0 && text[start - 1] == ',') {
+      if (before != 3) return false;  // three digits between two commas
+    } else {
+      // The first group: one to three digits that start the number's whole part (not the
+      // digits after a decimal point or in an exponent).
+      if (before < 1 || before > 3) return false;
+      if (start > 0 && std::string_view(".eEdD").find(text[start - 1]) != std::string_view::npos) return false;
+    }
+  }
+  return true;
+}
+
+// Reads a typed deal entry by the rule of typed amounts (ReadAmountText), its commas
+// grouping thousands (CommasGroupThousands). A text that is not a number is refused with a
+// message naming it: false, `v` unchanged.
 inline bool ReadEntryAmount(std::string_view text, double& v) {
-  if (ReadAmountText(text, v)) return true;
+  if (CommasGroupThousands(text) && ReadAmountText(text, v)) return true;
   ui::GetPrompt().MsgBox(NotANumberMessage(text), ui::Buttons::OK, ui::Icon::Exclamation);
   return false;
 }
 
 // The same for the grids that read plain money (ReadMoneyText).
 inline bool ReadEntryMoney(std::string_view text, double& v) {
-  if (ReadMoneyText(text, v)) return true;
+  if (CommasGroupThousands(text) && ReadMoneyText(text, v)) return true;
   ui::GetPrompt().MsgBox(NotANumberMessage(text), ui::Buttons::OK, ui::Icon::Exclamation);
   return false;
 }
@@ -93,7 +140,7 @@ inline bool AcceptCandidate(Engine& e, PageInputs candidate, std::initializer_li
   KeepStoredForm(candidate.items, e.items);
   bool fits = true;
   for (double v : typed) fits = fits && IsDealValue(v);
-  if (const char* negative = fits ? NegativeEntryMessage(e.page, candidate.page) : nullptr) {
+  if (const char* negative = fits ? NegativeEntryMessage(e.SnapshotInputs(), candidate) : nullptr) {
     ui::GetPrompt().MsgBox(negative, ui::Buttons::OK, ui::Icon::Exclamation);
     return false;
   }

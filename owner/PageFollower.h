@@ -45,7 +45,13 @@ class PageFollower {
   // Another page is current, or the worksheet's pages changed: the window shows the current
   // page and what it does from now on acts on it.
   virtual void PageChanged(const PageChange& change) = 0;
-  // The current page was calculated again and the main window shows its results.
+  // The current page was calculated again and the main window shows its results. A window
+  // that shows any of the page's figures shows them again here, whatever the calculation
+  // came from (a typed entry, a solve, a start-up item, a tax setting, another window's OK):
+  // a figure shown only on PageChanged stays behind after every change of the same page. A
+  // page change tells PageRecalculated first (the new page is calculated and shown) and
+  // PageChanged after it, so page numbers a window keeps are renumbered only in
+  // PageChanged: here they may still be the numbers from before a page was deleted.
   virtual void PageRecalculated() {}
 
  protected:

@@ -50,6 +50,15 @@ class WindowSet : public ui::WindowSlots {
     ForEachFollower([](PageFollower& f) { f.PageRecalculated(); });
   }
 
+  // Shows the window modeless in front of every other window, those that stay on top
+  // included, for as long as it is shown (platform/ui/Topmost.h), and makes it active.
+  template <class T>
+  T& ShowInFront() {
+    T& w = Get<T>();
+    ui::ShowInFront(w);
+    return w;
+  }
+
   // Shows the window modally (through the prompt seam) and unloads it afterwards; returns
   // the window's result.
   template <class T>

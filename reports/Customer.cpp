@@ -70,12 +70,7 @@ Customer::~Customer() {
 }
 
 Customer& Customer::ShowModeless(WindowSet& windows) {
-  Customer& c = windows.Get<Customer>();
-  c.show();
-  c.setWindowState(Qt::WindowNoState);
-  c.raise();
-  c.activateWindow();
-  return c;
+  return windows.ShowInFront<Customer>();
 }
 
 // ---------------------------------------------------------------------------------------

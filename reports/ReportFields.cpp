@@ -4,6 +4,9 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/CostComparison.h"
+#include "engine/MarginParts.h"
+#include "engine/PaymentTable.h"
 #include "engine/Runtime.h"
 
 namespace qv::reports {
@@ -75,6 +78,18 @@ Rule GeneralOf(F get) {
   return [get](const Env& env) { return GeneralNumber(static_cast<double>(get(env.e))); };
 }
 
+// A figure of the loan's comparison over the lease term: N/A when the loan is shorter than
+// the lease.
+template <class F>
+Rule LoanComparedOf(const char* pattern, F get) {
+  return [get, pattern](const Env& env) {
+    return env.e.LoanTooShort() ? std::string(kNotApplicable) : Format(get(env.e), pattern);
+  };
+}
+
+// Dollars as cents, without the binary noise of the product (0.2 x 100 is 20).
+double InCents(double dollars) { return Engine::RoundNum(dollars * 100, 6); }
+
 using Table = std::unordered_map<std::string, Rule>;
 
 void AddStartUpItem(Table& t, const std::string& stem, StartUpItem PageItems::*item, bool withTotal = true) {
@@ -106,7 +121,8 @@ Table BuildTable() {
   t["Advertising"] = MoneyOf([](const Engine& e) { return e.page.Advertising; });
   t["Incentive"] = MoneyOf([](const Engine& e) { return e.page.Incentive; });
   t["Holdback"] = MoneyOf([](const Engine& e) { return e.page.Holdback; });
-  t["Other"] = MoneyOf([](const Engine& e) { return e.page.Other; });
+  // Whatever of the margin the other parts leave: the printed parts add up to the margin.
+  t["Other"] = MoneyOf([](const Engine& e) { return MarginOther(e.page); });
   t["PurchRebate"] = MoneyOf([](const Engine& e) { return double(e.page.PurchRebate); });
   t["PurchRegistration"] = MoneyOf([](const Engine& e) { return double(e.page.PurchRegistration); });
   t["PurchTitle"] = MoneyOf([](const Engine& e) { return double(e.page.PurchTitle); });
@@ -125,28 +141,38 @@ Table BuildTable() {
   t["LLIIC"] = MoneyOf([](const Engine& e) { return e.res.LLIIC; });
   t["LLIPmt"] = MoneyOf([](const Engine& e) { return e.res.LLIPmt; });
   t["LCashReqd"] = MoneyOf([](const Engine& e) { return e.res.LCashReqd; });
-  t["PurchFC"] = MoneyOf([](const Engine& e) { return e.res.PurchFC; });
+  // The loan's future cost, the interest its payments over the term could have earned and
+  // the ratios that use the future cost do not apply to a loan shorter than the lease: N/A,
+  // as the main window shows them.
+  t["PurchFC"] = LoanComparedOf(kMoney, [](const Engine& e) { return e.res.PurchFC; });
   t["PLIIC"] = MoneyOf([](const Engine& e) { return e.res.PLIIC; });
-  t["PLIPmt"] = MoneyOf([](const Engine& e) { return e.res.PLIPmt; });
+  t["PLIPmt"] = LoanComparedOf(kMoney, [](const Engine& e) { return e.res.PLIPmt; });
   t["PurPmnt"] = MoneyOf([](const Engine& e) { return e.res.PurPmnt; });
   t["PCashReqd"] = MoneyOf([](const Engine& e) { return e.res.PCashReqd; });
   t["PInitCost"] = MoneyOf([](const Engine& e) { return e.res.PInitCost; });
   t["LoanPrinciple"] = MoneyOf([](const Engine& e) { return e.res.LoanPrinciple; });
-  t["Payoff"] = MoneyOf([](const Engine& e) { return double(e.res.Payoff); });
+  // What the loan still owes after the lease term: nothing once it has ended within it.
+  t["Payoff"] = MoneyOf([](const Engine& e) { return e.ShownLoanLines().Balance; });
   t["CashFC"] = MoneyOf([](const Engine& e) { return e.res.CashFC; });
   t["CLIIC"] = MoneyOf([](const Engine& e) { return e.res.CLIIC; });
   t["CCashReqd"] = MoneyOf([](const Engine& e) { return e.res.CCashReqd; });
   t["CInitCost"] = MoneyOf([](const Engine& e) { return e.res.CInitCost; });
   t["LInitCost"] = MoneyOf([](const Engine& e) { return e.res.LInitCost; });
   t["LeaseCashRatio"] = PatternOf("#.00", [](const Engine& e) { return double(e.res.LeaseCashRatio); });
-  t["LeaseLoanRatio"] = PatternOf("#.00", [](const Engine& e) { return double(e.res.LeaseLoanRatio); });
-  t["LoanCashRatio"] = PatternOf("#.00", [](const Engine& e) { return double(e.res.LoanCashRatio); });
+  t["LeaseLoanRatio"] = LoanComparedOf("#.00", [](const Engine& e) { return double(e.res.LeaseLoanRatio); });
+  t["LoanCashRatio"] = LoanComparedOf("#.00", [](const Engine& e) { return double(e.res.LoanCashRatio); });
 
   // ---- page values with their own pattern
   t["Months"] = PatternOf("##.0;; ", [](const Engine& e) { return e.page.Months; });
   // The factor the rent was charged at (under the APR method the page's factor holds the
   // effective factor, admin fee included, once the page is shown).
   t["Factor"] = PatternOf(kFactor, [](const Engine& e) { return e.res.Payment.Factor; });
+  // What that factor is: under the APR method the factor its APR gives, before the admin fee
+  // (the comparison and the payment tables show the factor with the fee as the money factor).
+  t["Factor.Caption"] = [](const Env& env) {
+    return env.e.page.LType == 3 ? "Money factor of the " + Format(env.e.page.FordAPR, kFordAPR) + " APR, before the admin fee"
+                                 : std::string("Money factor");
+  };
   t["ResPerc"] = PatternOf("##.0%;; ", [](const Engine& e) { return double(e.res.ResPerc); });
   t["LoanRate"] = PatternOf("##.00%;; ", [](const Engine& e) { return e.page.LoanRate; });
   t["InvestRate"] = PatternOf("##.00%;; ", [](const Engine& e) { return e.page.InvestRate; });
@@ -158,6 +184,9 @@ Table BuildTable() {
     double factor = e.page.Factor;  // the rate search may change the factor it is given
     return Format(e.APRFromFactor(e.res.CapCost, e.page.Residual, factor, e.page.Months), "##.00%");
   };
+  // The rate the payments before tax come to: in advance each month, with the residual at
+  // the end, worth the cap cost.
+  t["PaymentsRate"] = PatternOf("##.00%", [](const Engine& e) { return e.PaymentsAnnualRate(); });
   t["CarName"] = [](const Env& env) { return env.e.page.CarName; };
   t["Memo"] = [](const Env& env) { return env.e.page.Memo; };
   t["Pagenum"] = GeneralOf([](const Engine& e) { return e.CurrentPage; });
@@ -177,7 +206,10 @@ Table BuildTable() {
   };
   t["SumLeasePayments"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().TotalPayments; });
   t["SumRemLsePmts"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().RemainingPayments; });
-  t["SumLoanPmts"] = MoneyOf([](const Engine& e) { return e.ShownLoanPayments(); });
+  // The loan's payments within the lease term as it has them: a loan shorter than the lease
+  // its own payments, a balloon paid within the term with them.
+  t["SumLoanPmts"] = MoneyOf([](const Engine& e) { return e.ShownLoanLines().Payments; });
+  t["SumLoanPmts.Caption"] = [](const Env& env) { return LoanPaymentsText(env.e.ShownLoanLines()); };
   t["TotalRent"] = MoneyOf([](const Engine& e) { return e.ShownPaymentLines().TotalRent; });
   t["Depreciation"] = MoneyOf([](const Engine& e) { return e.res.Payment.Cap - e.page.Residual; });
   // With no term there is no monthly share: the zero section (a blank).
@@ -252,17 +284,24 @@ Table BuildTable() {
     return p.PrePaidActualMiles > p.AllowedMiles ? static_cast<double>(p.PrePaidActualMiles) / 12 * p.Months
                                                  : static_cast<double>(p.AllowedMiles) / 12 * p.Months;
   });
-  t["PrePaidCentsPerMile"] = GeneralOf([](const Engine& e) { return e.page.PrePaidCentsPerMile; });
+  // The page keeps the charge per mile in dollars (0.20 is twenty cents); the fields print it
+  // in the cents their names and labels say.
+  t["PrePaidCentsPerMile"] = GeneralOf([](const Engine& e) { return InCents(e.page.PrePaidCentsPerMile); });
   t["EOLActualMiles"] = GeneralOf([](const Engine& e) { return e.page.EOLActualMiles; });
-  t["EOLCentsPerMile"] = GeneralOf([](const Engine& e) { return e.page.EOLCentsperMile; });
+  t["EOLCentsPerMile"] = GeneralOf([](const Engine& e) { return InCents(e.page.EOLCentsperMile); });
 
-  // ---- payment tables window columns A, B, C
-  const char* const cols[] = {"A", "B", "C"};
-  for (int i = 1; i <= 3; ++i) {
+  // ---- payment tables window columns A, B, C, D (column sets 1 to 4); a set the table
+  // does not use prints nothing
+  const char* const cols[] = {"A", "B", "C", "D"};
+  for (int i = 1; i <= 4; ++i) {
     const std::string c = cols[i - 1];
-    t["MonthsCol" + c] = PatternOf("#.00", [i](const Engine& e) { return double(e.TableMonths[i]); });
-    t["FactorCol" + c] = PatternOf(".000000", [i](const Engine& e) { return double(e.TableFactors[i]); });
-    t["ResCol" + c] = MoneyOf([i](const Engine& e) { return double(e.TableResiduals[i]); });
+    auto inUse = [i](const Env& env) { return TableSetInUse(env.e, i); };
+    const Rule months = PatternOf("#.00", [i](const Engine& e) { return double(e.TableMonths[i]); });
+    const Rule factor = PatternOf(".000000", [i](const Engine& e) { return double(e.TableFactors[i]); });
+    const Rule residual = MoneyOf([i](const Engine& e) { return double(e.TableResiduals[i]); });
+    t["MonthsCol" + c] = [=](const Env& env) { return inUse(env) ? months(env) : std::string(); };
+    t["FactorCol" + c] = [=](const Env& env) { return inUse(env) ? factor(env) : std::string(); };
+    t["ResCol" + c] = [=](const Env& env) { return inUse(env) ? residual(env) : std::string(); };
   }
 
   // ---- customer

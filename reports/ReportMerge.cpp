@@ -6,6 +6,7 @@
 
 #include "engine/CostComparison.h"
 #include "engine/NumText.h"
+#include "engine/PaymentTable.h"
 #include "engine/Runtime.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FolderLookup.h"
@@ -55,11 +56,12 @@ size_t CharLength(unsigned char c) {
   return 1;
 }
 
-// A payment-table cell as the payment tables window shows it: margins as whole dollars,
-// capitalised costs and payments with cents, grouped by thousands.
-std::string PaymentTableCellText(const grid::Sheet& sheet, int r, int c) {
+// A payment-table cell as the payment tables window shows it: margins by the table's margin
+// pattern (whole dollars, or cents when a row's margin has them), capitalised costs and
+// payments with cents, grouped by thousands.
+std::string PaymentTableCellText(const grid::Sheet& sheet, int r, int c, const std::string& marginPattern) {
   if (!sheet.IsNumber(r, c)) return sheet.TextRC(r, c);
-  return Format(sheet.NumberRC(r, c), c == 1 ? "#,##0" : "#,##0.00");
+  return Format(sheet.NumberRC(r, c), c == 1 ? marginPattern : std::string("#,##0.00"));
 }
 
 std::string Quoted(std::string_view s) {
@@ -85,6 +87,14 @@ FieldKind KindOf(std::string_view field) {
   if (Contains(field, "TableData")) return FieldKind::TableData;
   if (field == "StdEquipment") return FieldKind::StdEquipment;
   return FieldKind::Single;
+}
+
+// True when any of the rows 1 to 10 of a list holds something.
+template <class Present>
+bool AnyRowPresent(const Present& present) {
+  for (int r = 1; r <= 10; ++r)
+    if (present(r)) return true;
+  return false;
 }
 
 // True when the text names a field the merge knows: a section, a table or a single value.
@@ -247,14 +257,18 @@ bool ReportMerger::MergeAdjustmentRows(const std::string& field) {
     const AdjustmentRec& a = it.Adjustments[r];
     return !a.Desc.empty() || a.Cap != 0 || a.Cash != 0;
   };
-  if (!present(1)) {
+  // Every row that holds something prints, in order: an empty row between two filled ones
+  // does not end the list, so the rows printed are the rows the totals count.
+  if (!AnyRowPresent(present)) {
     Emit("No Adjustments \\par \\par ");
   } else {
     const bool capCol = Contains(s.rowTemplate, "AdjustAll.Cap") || Contains(field, "AdjustAll.Cap");
     const bool cashCol = Contains(s.rowTemplate, "AdjustAll.Cash") || Contains(field, "AdjustAll.Cash");
     const bool totalCol = Contains(s.rowTemplate, "AdjustAll.Total") || Contains(field, "AdjustAll.Cash") ||
                           Contains(field, "AdjustAll.Total") || Contains(field, "AdjustmentsAll.Total");
-    for (int r = 1; r <= 10 && present(r); ++r) {
+    bool firstRow = true;
+    for (int r = 1; r <= 10; ++r) {
+      if (!present(r)) continue;
       const AdjustmentRec& a = it.Adjustments[r];
       std::string cells = capCol ? Money(a.Cap) : std::string();
       cells += kTab;
@@ -262,8 +276,9 @@ bool ReportMerger::MergeAdjustmentRows(const std::string& field) {
       cells += kTab;
       if (totalCol) {
         cells += Money(a.Cap + a.Cash);
-        if (r == 1) cells += kTab;
+        if (firstRow) cells += kTab;
       }
+      firstRow = false;
       cells += kPar;
       std::string first, lead, more;
       WrapDescription(s, a.Desc, first, lead, more);
@@ -279,11 +294,12 @@ bool ReportMerger::MergeEOLFeeRows(const std::string& field) {
   if (!ReadSection(field, Contains(field, "EOLFeesAll.Desc"), true, s)) return false;
   const PageItems& it = ctx_.e.items;
   auto present = [&](int r) { return !it.EOLFees[r].Desc.empty() || it.EOLFees[r].Amount != 0; };
-  if (!present(1)) {
+  if (!AnyRowPresent(present)) {
     Emit("No End-of-lease Fees \\par \\par ");
   } else {
     const bool amountCol = Contains(s.rowTemplate, "EOLFeesAll.Amount") || Contains(field, "EOLFeesAll.Amount");
-    for (int r = 1; r <= 10 && present(r); ++r) {
+    for (int r = 1; r <= 10; ++r) {
+      if (!present(r)) continue;
       const EOLFeeRec& f = it.EOLFees[r];
       std::string cells = amountCol ? Money(f.Amount) : std::string();
       cells += kPar;
@@ -399,18 +415,20 @@ bool ReportMerger::MergeTableData(const std::string& field) {
       const size_t sp = h.find(' ');
       if (sp != std::string::npos) h = h.substr(sp + 1);
       t += kTab;
-      // A column set that is not in use has no heading, and gets none here.
-      if (!h.empty()) {
+      // A column set that is not in use has no column in the table, so no heading here (the
+      // window shows it a default heading to type into).
+      if (TableSetInUse(ctx_.e, c - 2) && !h.empty()) {
         t += "Months=";
         t += EscapeRtf(h);
       }
     }
     t += kPar;
     // Every row of the table, from the first.
+    const std::string marginPattern = TableMarginPattern(*sheet);
     for (int r = 1; r <= sheet->MaxRow(); ++r) {
       for (int c = 1; c <= 6; ++c) {
         if (c > 1) t += kTab;
-        t += EscapeRtf(PaymentTableCellText(*sheet, r, c));
+        t += EscapeRtf(PaymentTableCellText(*sheet, r, c, marginPattern));
       }
       t += kPar;
     }

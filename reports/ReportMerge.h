@@ -25,6 +25,11 @@
 // of three characters, read as a number ("030", "30 " and " 30" give 30; "abc" gives 0, no
 // wrapping), followed by one more character; neither is copied. Descriptions longer than the width are wrapped.
 //
+// The adjustment and end-of-lease-fee lists print every row that holds something (a
+// description or an amount), in row order; an empty row between filled ones is skipped, not
+// the end of the list, so the printed rows add up to the totals, which count every row.
+// "No Adjustments" and "No End-of-lease Fees" print only when no row holds anything.
+//
 // An opening mark whose text up to the closing mark holds RTF markup and, without it, names
 // no known field is the text's own ("Options [see page 2\par "): it is kept as written and
 // the merge goes on after it.

@@ -44,7 +44,7 @@ struct SampleDeal {
     e.page.CarName = "2026 Corvane Stratos LX Sedan";
     e.page.Memo = "Customer prefers {weekday} delivery; papers to C:\\deals\\ortiz.";
     e.page.AllowedMiles = 12000;
-    e.page.EOLCentsperMile = 15;
+    e.page.EOLCentsperMile = 0.15;  // dollars a mile: fifteen cents
 
     e.OptionList.SetTextRC(1, 1, "Moonroof and premium sound package with navigation and heated seats");
     e.OptionList.SetNumberRC(1, 2, 400);

@@ -97,10 +97,7 @@ void About::Form_Load() {
 void About::Command1_Click() { close(); }
 
 void ShowAbout(WindowSet& windows) {
-  About& a = windows.Get<About>();
-  a.show();
-  a.raise();
-  a.activateWindow();
+  windows.ShowInFront<About>();
 }
 
 }  // namespace qv

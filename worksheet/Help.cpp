@@ -15,6 +15,7 @@
 #include "owner/WindowSet.h"
 #include "platform/files/FolderLookup.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/Topmost.h"
 #include "platform/ui/Window.h"
 
 namespace qv {
@@ -59,10 +60,7 @@ std::string HelpFolder(const std::string& appFolder) {
 void ShowHelp(WindowSet& windows, int16_t HelpContext) {
   HelpViewer& v = windows.Get<HelpViewer>();
   v.ShowTopic(HelpContext);
-  v.setWindowState(v.windowState() & ~Qt::WindowMinimized);
-  v.show();
-  v.raise();
-  v.activateWindow();
+  ui::ShowInFront(v);
 }
 
 HelpViewer::HelpViewer(Engine& engine, Owner& owner) : QWidget(nullptr, Qt::Window), eng(engine) {

@@ -11,17 +11,6 @@
 
 namespace qv {
 
-namespace {
-
-// Shows a modeless window and brings it to the front.
-void ShowInFront(QWidget& w) {
-  w.show();
-  w.raise();
-  w.activateWindow();
-}
-
-}  // namespace
-
 void QV::ConnectAnalysis() {
   for (int i = 0; i <= 3; ++i) {
     connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
@@ -36,7 +25,7 @@ void QV::ConnectAnalysis() {
 void QV::Command2_Click(int Index) {
   if (Index >= 0 && Index <= 3) {
     CommitFieldEdit();
-    ShowInFront(windows_.Get<Details2>());
+    windows_.ShowInFront<Details2>();
     return;
   }
   if (Index == 4 && Command2ReportCommand) Command2ReportCommand();
@@ -46,11 +35,11 @@ void QV::mnuAnalysis_Click(int Index) {
   switch (Index) {
     case 1:
       CommitFieldEdit();
-      ShowInFront(windows_.Get<Compare>());
+      windows_.ShowInFront<Compare>();
       break;
     case 2:
       CommitFieldEdit();
-      ShowInFront(windows_.Get<Tables>());
+      windows_.ShowInFront<Tables>();
       break;
     default:
       // 3 only opens its submenu.

@@ -147,10 +147,16 @@ void QV::Text3_LostFocus(int Index) {
     case 3: {
       const double oldResPerc = r.ResPerc;
       const double oldMSRP = r.MSRP;
+      // A price the page can not take (too large, a negative MSRP) is refused before the
+      // residual question: nothing is asked about a value that will not be taken.
+      PageInputs priced = eng.SnapshotInputs();
+      (Index == 1 ? priced.page.BaseMSRP : priced.page.Dest) = v;
+      if (!AcceptCandidate(eng, priced, {v})) {
+        refuse();
+        return;
+      }
       if (Index == 1) p.BaseMSRP = v;
       else p.Dest = v;
-      // A negative MSRP is refused below: no residual is offered for it.
-      if (Index == 1 && v < 0) break;
       eng.SkipItemReload = -1;
       eng.CalcLease();
       eng.AskRecalcResidual(oldResPerc, oldMSRP);

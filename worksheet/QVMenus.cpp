@@ -143,10 +143,7 @@ void QV::mnuAdjustResidual_Click() {
 void QV::mnuOptionTotals_Click() {
   CommitFieldEdit();
   // A window that is closing is not handed out again: a fresh one is shown.
-  Totals& w = windows_.Get<Totals>();
-  w.show();
-  w.raise();
-  w.activateWindow();
+  windows_.ShowInFront<Totals>();
 }
 
 // ---- Utilities ---------------------------------------------------------------------------

@@ -79,10 +79,7 @@ void QV::mnuCustomRpt_Click(int Index) {
 
 void QV::mnuConfigReports_Click() {
   CommitFieldEdit();
-  Reports& w = windows_.Get<Reports>();
-  w.show();
-  w.raise();
-  w.activateWindow();
+  windows_.ShowInFront<Reports>();
 }
 
 void QV::PrintDocument() {

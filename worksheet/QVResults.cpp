@@ -142,7 +142,7 @@ void QV::ShowPageResults() {
       const std::string m = Format(p.Months, "#.0;;  ");
       Put(Label14[13], "Value after " + m + " months:");
       Put(Label14[11], "Total Future Cost after " + m + " months:");
-      if (p.Months > p.LoanMonths) {
+      if (eng.LoanTooShort()) {
         Put(Label2[1], "Loan too short");
         SetEnabledByRule(Command2[1], false);
       } else {
@@ -188,7 +188,7 @@ void QV::ShowPageResults() {
       Put(Label14[21], "Total Future Cost (" + Format(p.Months, "0.0") + " months)");
       Put(Label2[3], Format(r.LeaseFC, money));
       Put(Label2[5], Format(r.CashFC, money));
-      const bool loanShort = p.LoanMonths < p.Months;
+      const bool loanShort = eng.LoanTooShort();
       if (loanShort) {
         Put(Label2[4], "N/A");
         Put(Label2[6], "N/A");
@@ -219,6 +219,13 @@ void QV::ShowPageResults() {
     }
     default:
       break;
+  }
+
+  // A slide-out panel that is out shows the page's figures again, as the views do.
+  if (PaymentPanelOut()) ShowPaymentBreakdown();
+  if (CashPanelOut()) {
+    FillCashDueGrid();
+    CashSheet->refresh();
   }
 
   // The open windows that show the page's figures (the notes, the details) show them again.

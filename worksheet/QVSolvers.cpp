@@ -52,10 +52,7 @@ void QV::cmdbut2_click(int Index) {
 }
 
 void QV::lblAdjustedCap_DblClick() {
-  ForceCap& w = windows_.Get<ForceCap>();
-  w.show();
-  w.raise();
-  w.activateWindow();
+  windows_.ShowInFront<ForceCap>();
 }
 
 void QV::mnuSinglePayLease_Click() {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/ReportEditor.h"
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "platform/files/AtomicFile.h"
@@ -162,13 +163,21 @@ void QV::Form_Load() {
 
 void QV::Form_Unload(int16_t& Cancel) {
   Shared().SaveAbandoned = 0;
-  // The customer list is written (or its changes knowingly dropped) before anything goes;
-  // a user who keeps its window open keeps the program open.
+  // Every question of the way out is asked before anything closes, and Cancel to any of them
+  // keeps the program open with its windows and documents as they are: the report editor's
+  // changed documents (Yes saves, No lets the changes go), then the customer list, written
+  // (or its changes knowingly dropped) before anything goes; a user who keeps its window
+  // open keeps the program open.
   auto end = [&] {
+    if (reportEditor_ && !reportEditor_->AskToCloseEditor()) {
+      Cancel = -1;
+      return;
+    }
     if (!CloseCustomerWindow()) {
       Cancel = -1;
       return;
     }
+    if (reportEditor_) reportEditor_->CloseEditorWithoutAsking();
     UpdateQVXINI();
     ending_ = true;
     EndProgram();

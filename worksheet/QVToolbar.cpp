@@ -231,11 +231,7 @@ void QV::Toolbar_ButtonClick(int Index) {
       PrintDocument();
       return;
     case 5: {
-      Notes& n = windows_.Get<Notes>();
-      n.show();
-      n.setWindowState(Qt::WindowNoState);
-      n.raise();
-      n.activateWindow();
+      windows_.ShowInFront<Notes>();
       return;
     }
     case 7:

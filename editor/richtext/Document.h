@@ -91,6 +91,11 @@ struct ParagraphFormat {
   std::vector<TabStop> tabs;  // in the order written; positions from the left margin
   ParagraphBorders borders;
   bool pageBreakBefore = false;
+  // The paragraph's lines stay on one page (RTF's \keep), and the paragraph stays on the
+  // page of the next one (RTF's \keepn): a block whose heading and lines keep with the next
+  // is printed on one page.
+  bool keepTogether = false;
+  bool keepWithNext = false;
   // The paragraph starts a new column (RTF's \column before it): kept, the editor shows one
   // column.
   bool columnBreakBefore = false;

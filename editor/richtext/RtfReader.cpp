@@ -35,7 +35,7 @@ enum class Kw {
   Par, Line, Tab, Page, Column, Sect, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
   EmSpace, EnSpace, QmSpace, Zwj, Zwnj, Ltrmark, Rtlmark,
   // paragraphs
-  Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, PageBB, Tx, Tb, Tqr, Tqc, Tqdec, TlDot,
+  Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, PageBB, Keep, KeepN, Tx, Tb, Tqr, Tqc, Tqdec, TlDot,
   TlHyph, TlUl, TlTh, TlEq, Intbl, FrameTabLines, FrameConnected,
   // borders
   BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrBtw, BrdrBar, BrdrS, BrdrTh, BrdrDb, BrdrDot, BrdrDash,
@@ -133,7 +133,7 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
         {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj},
         {"qd", Kw::Qj}, {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri}, {"rin", Kw::Ri},
         {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"sl", Kw::Sl}, {"slmult", Kw::SlMult},
-        {"pagebb", Kw::PageBB}, {"tx", Kw::Tx}, {"tb", Kw::Tb}, {"tqr", Kw::Tqr},
+        {"pagebb", Kw::PageBB}, {"keep", Kw::Keep}, {"keepn", Kw::KeepN}, {"tx", Kw::Tx}, {"tb", Kw::Tb}, {"tqr", Kw::Tqr},
         {"tqc", Kw::Tqc}, {"tqdec", Kw::Tqdec}, {"tldot", Kw::TlDot}, {"tlmdot", Kw::TlDot},
         {"tlhyph", Kw::TlHyph}, {"tlul", Kw::TlUl}, {"tlth", Kw::TlTh}, {"tleq", Kw::TlEq},
         {"intbl", Kw::Intbl}, {"qvframetablines", Kw::FrameTabLines},
@@ -1192,6 +1192,8 @@ class Reader {
       case Kw::Sl: para.lineSpacing = hasParam ? n : 0; return;
       case Kw::SlMult: para.lineSpacingMultiple = on; return;
       case Kw::PageBB: para.pageBreakBefore = on; return;
+      case Kw::Keep: para.keepTogether = on; return;
+      case Kw::KeepN: para.keepWithNext = on; return;
       case Kw::Tx: AddTab(n); return;
       case Kw::Tb:
         tabKind_ = TabKind::Left;

@@ -232,6 +232,8 @@ class Writer {
       Word("\\slmult1");
     }
     if (f.pageBreakBefore) Word("\\pagebb");
+    if (f.keepTogether) Word("\\keep");
+    if (f.keepWithNext) Word("\\keepn");
     for (const TabStop& t : f.tabs) {
       switch (t.kind) {
         case TabKind::Left: break;

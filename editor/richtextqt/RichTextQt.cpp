@@ -311,6 +311,8 @@ QTextBlockFormat ToQt(const ParagraphFormat& f) {
   }
   if (f.pageBreakBefore) q.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   if (f.columnBreakBefore) q.setProperty(kColumnBreakBefore, true);
+  if (f.keepTogether) q.setProperty(kKeepTogether, true);
+  if (f.keepWithNext) q.setProperty(kKeepWithNext, true);
   SetParagraphBorders(q, f.borders);
   if (f.background) q.setBackground(ToQColor(*f.background));
   return q;
@@ -384,8 +386,11 @@ ParagraphFormat FromQt(const QTextBlockFormat& q) {
     if (leader > 0 && leader <= int(TabLeader::Equals)) t.leader = TabLeader(leader);
     f.tabs.push_back(t);
   }
-  f.pageBreakBefore = (q.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+  f.pageBreakBefore =
+      (q.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0 && !q.boolProperty(kKeptTogetherBreak);
   f.columnBreakBefore = q.boolProperty(kColumnBreakBefore);
+  f.keepTogether = q.boolProperty(kKeepTogether);
+  f.keepWithNext = q.boolProperty(kKeepWithNext);
   f.borders = ParagraphBordersOf(q);
   RestoreRightTabs(q, f);
   if (q.hasProperty(QTextFormat::BackgroundBrush) && q.background().style() != Qt::NoBrush)
@@ -414,6 +419,7 @@ void ContinueInNewBlock(QTextCursor& cur) {
   next.setTextIndent(0);
   next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
   next.clearProperty(kColumnBreakBefore);
+  next.clearProperty(kKeptTogetherBreak);
   cur.insertBlock(next, cur.blockCharFormat());
 }
 
@@ -898,6 +904,49 @@ class Builder {
 
 // ---- reading a QTextDocument -----------------------------------------------------------
 
+namespace {
+
+// The width of each column as it shows: a fixed width as it is; a share of the table's
+// width (itself a share of the text's width, or all of it) for a percentage, and an even
+// part of what is left for a column with no width. The widths the writer writes, in twips.
+std::vector<int> TableColumnTwips(const QTextDocument& source, const QTextTableFormat& tf, int columns) {
+  // The text's width: that of the laid-out page when the document has one, else the page's.
+  const PageSetup page = PageSetupOf(source);
+  long long text = std::max(page.width - page.marginLeft - page.marginRight, kMinPageTwips);
+  const QTextFrameFormat root = source.rootFrame()->frameFormat();
+  const double laidOut = source.pageSize().width() - root.leftMargin() - root.rightMargin();
+  if (source.pageSize().width() > 0 && laidOut > 0) text = std::clamp<long long>(Twips(laidOut), kMinPageTwips, kMaxPageTwips);
+  long long table = text;
+  const QTextLength width = tf.width();
+  if (width.type() == QTextLength::FixedLength) table = Twips(width.rawValue());
+  if (width.type() == QTextLength::PercentageLength) table = std::llround(text * width.rawValue() / 100.0);
+  table = std::clamp<long long>(table, 1, text * 4);
+  const QList<QTextLength> widths = tf.columnWidthConstraints();
+  std::vector<int> out(size_t(columns), 0);
+  long long used = 0;
+  int open = 0;
+  for (int c = 0; c < columns; ++c) {
+    const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
+    if (w.type() == QTextLength::FixedLength) out[size_t(c)] = Twips(w.rawValue());
+    else if (w.type() == QTextLength::PercentageLength) out[size_t(c)] = int(std::llround(table * w.rawValue() / 100.0));
+    else ++open;
+    used += out[size_t(c)];
+  }
+  long long rest = std::max<long long>(table - used, 360LL * open);
+  for (int c = 0; c < columns; ++c) {
+    const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
+    if (w.type() != QTextLength::FixedLength && w.type() != QTextLength::PercentageLength) {
+      out[size_t(c)] = int(std::min<long long>(rest / open, kMaxPageTwips));  // the last takes what rounding left
+      rest -= out[size_t(c)];
+      --open;
+    }
+    out[size_t(c)] = std::clamp(out[size_t(c)], 1, kMaxPageTwips);
+  }
+  return out;
+}
+
+}  // namespace
+
 class Reader {
  public:
   explicit Reader(const QTextDocument& source) : source_(source) {}
@@ -1048,43 +1097,8 @@ class Reader {
     return true;
   }
 
-  // The width of each column as it shows: a fixed width as it is; a share of the table's
-  // width (itself a share of the text's width, or all of it) for a percentage, and an even
-  // part of what is left for a column with no width (as "Insert Table" makes them).
   std::vector<int> ColumnWidths(const QTextTableFormat& tf, int columns) const {
-    // The text's width: that of the laid-out page when the document has one, else the page's.
-    const PageSetup page = PageSetupOf(source_);
-    long long text = std::max(page.width - page.marginLeft - page.marginRight, kMinPageTwips);
-    const QTextFrameFormat root = source_.rootFrame()->frameFormat();
-    const double laidOut = source_.pageSize().width() - root.leftMargin() - root.rightMargin();
-    if (source_.pageSize().width() > 0 && laidOut > 0) text = std::clamp<long long>(Twips(laidOut), kMinPageTwips, kMaxPageTwips);
-    long long table = text;
-    const QTextLength width = tf.width();
-    if (width.type() == QTextLength::FixedLength) table = Twips(width.rawValue());
-    if (width.type() == QTextLength::PercentageLength) table = std::llround(text * width.rawValue() / 100.0);
-    table = std::clamp<long long>(table, 1, text * 4);
-    const QList<QTextLength> widths = tf.columnWidthConstraints();
-    std::vector<int> out(size_t(columns), 0);
-    long long used = 0;
-    int open = 0;
-    for (int c = 0; c < columns; ++c) {
-      const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
-      if (w.type() == QTextLength::FixedLength) out[size_t(c)] = Twips(w.rawValue());
-      else if (w.type() == QTextLength::PercentageLength) out[size_t(c)] = int(std::llround(table * w.rawValue() / 100.0));
-      else ++open;
-      used += out[size_t(c)];
-    }
-    long long rest = std::max<long long>(table - used, 360LL * open);
-    for (int c = 0; c < columns; ++c) {
-      const QTextLength w = c < widths.size() ? widths[c] : QTextLength();
-      if (w.type() != QTextLength::FixedLength && w.type() != QTextLength::PercentageLength) {
-        out[size_t(c)] = int(std::min<long long>(rest / open, kMaxPageTwips));  // the last takes what rounding left
-        rest -= out[size_t(c)];
-        --open;
-      }
-      out[size_t(c)] = std::clamp(out[size_t(c)], 1, kMaxPageTwips);
-    }
-    return out;
+    return TableColumnTwips(source_, tf, columns);
   }
 
   // A table at the level given (1 a table of the text, 2 one inside its cell, ...).
@@ -1364,6 +1378,15 @@ QString PlainTextOf(const QTextDocument& source) {
   return out;
 }
 
+QList<QTextLength> NewTableColumnWidths(const QTextDocument& doc, int columns) {
+  QList<QTextLength> widths;
+  if (columns < 1) return widths;
+  QTextTableFormat across;
+  across.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  for (int twips : TableColumnTwips(doc, across, columns)) widths.append(QTextLength(QTextLength::FixedLength, Px(twips)));
+  return widths;
+}
+
 PageSetup PageSetupOf(const QTextDocument& doc) {
   PageSetup page;
   auto get = [&](const char* name, int& field) {
@@ -1512,6 +1535,69 @@ void DrawLeader(QPainter& painter, TabLeader kind, const QTextCharFormat& cf, co
 }
 
 }  // namespace
+
+void KeepBlocksTogether(QTextDocument& doc) {
+  const double pageHeight = doc.pageSize().height();
+  if (pageHeight <= 0) return;
+  QTextFrame* root = doc.rootFrame();
+  const QTextFrameFormat frame = root->frameFormat();
+  const double room = pageHeight - frame.topMargin() - frame.bottomMargin();
+  // Only the paragraphs of the page's own text flow: not those of tables and frames.
+  auto inText = [root](const QTextBlock& b) { return QTextCursor(b).currentFrame() == root; };
+  // The lines of a block, laid out up to it first (Qt lays a long document out lazily).
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  auto lines = [layout](const QTextBlock& b) {
+    layout->blockBoundingRect(b);
+    return b.layout() ? b.layout()->lineCount() : 0;
+  };
+  // The top of line i of a block in document coordinates (a line Qt moved to the next page
+  // has moved within its block's layout).
+  auto lineTop = [&](const QTextBlock& b, int i) {
+    const QTextLayout* tl = b.layout();
+    return tl->position().y() + tl->lineAt(i).y();
+  };
+  auto pageOf = [pageHeight](double y) { return int(std::floor(std::max(0.0, y) / pageHeight)); };
+
+  const bool undo = doc.isUndoRedoEnabled();
+  bool changed = false;
+  for (QTextBlock b = doc.begin(); b.isValid();) {
+    const QTextBlockFormat f = b.blockFormat();
+    if (!inText(b) || lines(b) == 0 || !(f.boolProperty(kKeepWithNext) || f.boolProperty(kKeepTogether))) {
+      b = b.next();
+      continue;
+    }
+    // The run: this block, every next one while the one before keeps with it, in the text.
+    QTextBlock last = b;
+    double height = f.topMargin() + f.bottomMargin();
+    for (QTextBlock cur = b;;) {
+      const QTextBlockFormat cf = cur.blockFormat();
+      if (cur != b) height += cf.topMargin() + cf.bottomMargin();
+      for (int i = 0; i < lines(cur); ++i) height += cur.layout()->lineAt(i).height();
+      last = cur;
+      const QTextBlock next = cur.next();
+      if (!cf.boolProperty(kKeepWithNext) || !next.isValid() || !inText(next) || lines(next) == 0) break;
+      cur = next;
+    }
+    const QTextBlock after = last.next();
+    const int lastLine = lines(last) - 1;
+    const double top = lineTop(b, 0);
+    const double bottom = lineTop(last, lastLine) + last.layout()->lineAt(lastLine).height();
+    const bool split = pageOf(top) != pageOf(bottom - 0.5);
+    if (split && height <= room && b != doc.begin() && !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+      if (!changed) {
+        // Part of laying the document out, not an edit: no undo step.
+        doc.setUndoRedoEnabled(false);
+        changed = true;
+      }
+      QTextBlockFormat moved = f;
+      moved.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+      moved.setProperty(kKeptTogetherBreak, true);
+      QTextCursor(b).setBlockFormat(moved);
+    }
+    b = after;
+  }
+  if (changed) doc.setUndoRedoEnabled(undo);
+}
 
 void ShowPageNumbers(QTextDocument& doc) {
   const double pageHeight = doc.pageSize().height();

@@ -18,6 +18,7 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLength>
 
 #include <string>
 
@@ -68,6 +69,10 @@ enum Property {
   kKeptSpaceAfter,      // int, twips: the space after the paragraph, of a block followed by
                         // its paragraph's continuation (which shows it)
   kColumnBreakBefore,   // bool: the paragraph starts a new column (not shown: one column shows)
+  kKeepTogether,        // bool: the paragraph's lines stay on one page (RTF's \keep)
+  kKeepWithNext,        // bool: the paragraph stays on the page of the next one (RTF's \keepn)
+  kKeptTogetherBreak,   // bool: the page break before the block is KeepBlocksTogether's, not
+                        // the paragraph's own (it is not saved)
 };
 
 // Names of the dynamic properties of the QTextDocument.
@@ -133,6 +138,11 @@ bool HasLayoutAids(const QTextDocument& doc);
 void AddLayoutAids(QTextDocument& doc);
 void RemoveLayoutAids(QTextDocument& doc);
 
+// The widths of the columns of a new table across the text of `doc` (an even part each),
+// as fixed widths: the ones the writer writes for it, so the table shows as it is saved
+// and as it opens again.
+QList<QTextLength> NewTableColumnWidths(const QTextDocument& doc, int columns);
+
 // The page of a QTextDocument (the model's defaults where a property is missing) and
 // setting it.
 PageSetup PageSetupOf(const QTextDocument& doc);
@@ -152,6 +162,14 @@ void DrawTabLeaders(QPainter& painter, const QTextDocument& doc, const QRectF& r
 // on, in a document laid out in pages (its page size set). They are saved without a result
 // still.
 void ShowPageNumbers(QTextDocument& doc);
+
+// Qt's layout has no keep-with-next: in a document laid out in pages (its page size set),
+// moves each run of paragraphs that keep with the next one (with the paragraph after the
+// last of them), and each paragraph that keeps its lines together, to the next page when a
+// page break falls inside it and it fits on one page, by a page break before it marked
+// kKeptTogetherBreak. The breaks follow the layout of the moment: they are made once, when
+// a document is loaded, and are neither saved nor undone.
+void KeepBlocksTogether(QTextDocument& doc);
 
 // Adds picture bytes to the document as an image resource (named by their hash, so the
 // same picture is held once) and gives the resource's name for a QTextImageFormat.

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/ui/Topmost.h"
+
 namespace qv::ui {
 
 QString MessageText(const std::string& text) {
@@ -41,29 +43,11 @@ QString QtFilterFromDialogFilter(const std::string& filter) {
 QtPrompt::QtPrompt() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 QtPrompt::~QtPrompt() = default;
 
-// The visible window of the program that stays on top of the others (the customer window),
-// if there is one; the active one first.
-static QWidget* StayOnTopWindow() {
-  auto staysOnTop = [](const QWidget* w) {
-    const Qt::WindowType type = w->windowType();
-    return w->isVisible() && !w->isMinimized() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-           type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
-  };
-  if (QWidget* w = QApplication::activeWindow(); w && staysOnTop(w)) return w;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (staysOnTop(w)) return w;
-  return nullptr;
-}
-
 QWidget* QtPrompt::Parent() const {
+  // The window the user works in: the modal window shown, else the active window. A question
+  // comes up over it, in front of the windows that stay on top, which step out of the band
+  // while it is shown (every dialog here is shown inside an InFront).
   if (QWidget* w = QApplication::activeModalWidget()) return w;
-  // A window that stays on top covers every other window of the program, also while it is
-  // being shown and not active yet (a question raised while it loads): a box parented to
-  // any other window would sit under it, and the program would seem frozen.
-  if (QWidget* w = StayOnTopWindow()) {
-    lastOwner_ = w;
-    return w;
-  }
   if (QWidget* w = QApplication::activeWindow()) {
     lastOwner_ = w;
     return w;
@@ -97,6 +81,7 @@ Answer QtPrompt::MsgBox(const std::string& text, Buttons buttons, Icon icon, con
     case Buttons::YesNo: box.setStandardButtons(SB::Yes | SB::No); break;
     case Buttons::RetryCancel: box.setStandardButtons(SB::Retry | SB::Cancel); break;
   }
+  const InFront front;
   int r = box.exec();
   switch (r) {
     case SB::Ok: return Answer::OK;
@@ -112,6 +97,7 @@ Answer QtPrompt::MsgBox(const std::string& text, Buttons buttons, Icon icon, con
 std::optional<std::string> QtPrompt::InputBox(const std::string& prompt, const Title& title,
                                               const std::string& defaultText) {
   bool ok = false;
+  const InFront front;
   QString s = QInputDialog::getText(Parent(), TitleText(title), MessageText(prompt), QLineEdit::Normal,
                                     QString::fromStdString(defaultText), &ok);
   if (!ok) return std::nullopt;
@@ -143,6 +129,7 @@ static std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialo
     if (req.filterIndex > 0 && req.filterIndex <= filters.size()) follow(filters[req.filterIndex - 1]);
     QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, follow);
   }
+  const InFront front;
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().front().toStdString();
 }
@@ -162,6 +149,7 @@ std::optional<PrintTarget> QtPrompt::PrintDialog(const PrintRequest& req) {
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
   }
   dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+  const InFront front;
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   PrintTarget t;
   if (printer.printRange() == QPrinter::PageRange) {
@@ -178,11 +166,13 @@ std::optional<PrintTarget> QtPrompt::PrintDialog(const PrintRequest& req) {
 
 bool QtPrompt::PageSetupDialog() {
   QPageSetupDialog dlg(printer_.get(), Parent());
+  const InFront front;
   return dlg.exec() == QDialog::Accepted;
 }
 
 std::optional<uint32_t> QtPrompt::ColorDialog(uint32_t initial) {
   QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+  const InFront front;
   QColor c = QColorDialog::getColor(start, Parent());
   if (!c.isValid()) return std::nullopt;
   return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) | (static_cast<uint32_t>(c.blue()) << 16);
@@ -196,6 +186,7 @@ std::optional<FontChoice> QtPrompt::FontDialog(const FontChoice& initial) {
   start.setUnderline(initial.underline);
   start.setStrikeOut(initial.strikeOut);
   bool ok = false;
+  const InFront front;
   const QFont f = QFontDialog::getFont(&ok, start, Parent());
   if (!ok) return std::nullopt;
   FontChoice c;

@@ -20,9 +20,10 @@ class QtPrompt : public Prompt {
   QtPrompt();
   ~QtPrompt() override;
 
-  // Dialogs are parented to the active modal window, else to a visible window that stays on
-  // top (it would cover them), else to the active window; when none is active, to the
-  // window of the question before, or else to `fallbackParent`.
+  // Dialogs are parented to the window the user works in (centred over it): the active modal
+  // window, else the active window; when none is active, the window of the question before,
+  // or else `fallbackParent`. While a dialog is shown, the windows that stay on top step out
+  // of the band (Topmost.h), so it comes up in front of them.
   void SetFallbackParent(QWidget* w) { fallback_ = w; }
 
   Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const Title& title) override;

@@ -5,7 +5,8 @@
 //   windows), which creates a window on first reference and forgets it when it unloads or
 //   closes itself.
 // - Modal windows derive from QvDialog and are shown with ShowModalWindow(), which goes
-//   through the prompt seam so tests can script them.
+//   through the prompt seam so tests can script them; modeless windows are shown with
+//   ShowInFront(). Either comes up in front of the windows that stay on top (Topmost.h).
 // - Focus-out handlers run only for real focus moves (not when the window deactivates or a
 //   popup opens): IsRealFocusMove().
 // - A handler that opens message boxes guards itself against re-entry with ReentryGuard.
@@ -33,6 +34,7 @@
 #include <utility>
 
 #include "platform/ui/Prompt.h"
+#include "platform/ui/Topmost.h"
 
 namespace qv {
 
@@ -215,8 +217,13 @@ class QvDialog : public QDialog, public ModalWindow {
   }
 };
 
-// Shows a modal window through the prompt seam and returns its result.
-inline int ShowModalWindow(ModalWindow& w) { return GetPrompt().ShowModal(w); }
+// Shows a modal window through the prompt seam and returns its result. The window comes up
+// in front of every other window: those that stay on top step out of the band while it is
+// shown (platform/ui/Topmost.h).
+inline int ShowModalWindow(ModalWindow& w) {
+  const InFront front(dynamic_cast<QWidget*>(&w));
+  return GetPrompt().ShowModal(w);
+}
 
 // True for a focus change the user made (Tab, click, shortcut, code); false when the window
 // only lost activation or a popup (menu, combo list) opened.

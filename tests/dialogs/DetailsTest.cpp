@@ -243,3 +243,43 @@ TEST_F(DetailsTest, AModalShowWhileOpenModelessTakesTheWindowOver) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A loan shorter than the lease (README deal 1: lease 54 months, loan 36 at 0 %, 20790
+// financed): the main window says "Loan too short" and N/A for the loan's future cost and
+// both ratios; the Compare Leases window's lease / loan ratio, and the details window's loan
+// future cost and the interest on its payments over the term, say N/A too. The loan's own
+// payments are 36 x 577.50 = 20790.00 in the details, "36 pmts @ $577.50" in its panel.
+TEST_F(DetailsTest, ALoanShorterThanTheLeaseIsNotAppliedAnywhere) {
+  eng.page.Months = 54;
+  eng.page.LoanMonths = 36;
+  eng.page.LoanRate = 0;
+  eng.page.InvestRate = 0;
+  eng.RecalcPage();
+  qv->SelectTab(2);
+  EXPECT_EQ(Text(qv->Label2[1]), "Loan too short");
+  EXPECT_EQ(Text(qv->lblPayment[2]), "$577.50");
+  qv->SelectTab(4);
+  EXPECT_EQ(Text(qv->Label2[4]), "N/A");
+  EXPECT_EQ(Text(qv->Label2[6]), "N/A");
+  EXPECT_EQ(Text(qv->Label2[8]), "N/A");
+
+  Details2& d = OpenFromView(4);
+  qv->SelectTab(2);
+  d.Form_Activate();
+  ASSERT_EQ(d.F1Book1Data.ActiveSheet(), 2);
+  const grid::Sheet& s = d.F1Book1Data.SheetAt(2);
+  EXPECT_NEAR(s.NumberRC(7, 5), 20790.00, 1e-9);
+  EXPECT_EQ(s.TextRC(8, 5), "N/A");
+  EXPECT_EQ(s.TextRC(12, 5), "N/A");
+  EXPECT_EQ(Text(d.lblLoanPmt1), " 36 pmts @ $577.50");
+
+  Compare& c = windows.Get<Compare>();
+  EXPECT_EQ(c.CompareSheetData.TextRC(14, 1), "N/A");
+  EXPECT_NE(c.CompareSheetData.TextRC(15, 1), "N/A");  // the lease / cash ratio applies
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,6 +1,8 @@
 // The payment tables window on the sample worksheet: what it opens with, the margin, months,
 // residual and factor boxes, the page put back after every fill, copy, print, and the column
 // sets packed into the page the table was built for.
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -86,8 +88,17 @@ TEST_F(TablesTest, OpensOnTheCurrentPageWithItsOwnDealInTheSetOfItsTerm) {
   EXPECT_DOUBLE_EQ(t.NumberRC(44, 1), 2150);
   EXPECT_DOUBLE_EQ(t.NumberRC(44, 4), Cents(PaymentNT(22650, 12000, 0.0025, 36)));
   EXPECT_EQ(t.ColText(1), "Margin");
+  EXPECT_EQ(t.ColText(2), "Cap\r\nCost");
   EXPECT_EQ(t.ColText(4), "Months 36\r\nRes 12,000\r\nFact 0.00250");
-  EXPECT_EQ(t.ColText(3), "");
+  // The sets not in use show their default headings, not blanks.
+  EXPECT_EQ(t.ColText(3), "24\r\nMonths");
+  EXPECT_EQ(t.ColText(5), "48\r\nMonths");
+  EXPECT_EQ(t.ColText(6), "60\r\nMonths");
+  const QAbstractItemModel* shown = w.TablesSheet->view()->model();
+  const char* headings[6] = {"Margin", "Cap Cost", "24 Months", "Months 36 Res 12,000 Fact 0.00250", "48 Months",
+                             "60 Months"};
+  for (int c = 0; c < 6; ++c)
+    EXPECT_EQ(shown->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified().toStdString(), headings[c]);
 
   w.chkTax->setChecked(true);
   w.chkTax_Click();
@@ -180,11 +191,12 @@ TEST_F(TablesTest, MonthsAndResidualBoxesTakeSetsInAndOutOfTheTable) {
   Tables& w = Open();
   const grid::Sheet& t = Table(w);
 
-  // Set 3 gets months but no residual yet: not in the table.
-  Enter(w, w.txtMonths[2], "48");
-  EXPECT_EQ(Box(w.txtMonths[2]), "48");
+  // Set 3 gets months but no residual yet: not in the table; its heading shows its term.
+  Enter(w, w.txtMonths[2], "39");
+  EXPECT_EQ(Box(w.txtMonths[2]), "39");
   EXPECT_TRUE(t.IsEmpty(1, 5));
-  EXPECT_EQ(t.ColText(5), "");
+  EXPECT_EQ(t.ColText(5), "39\r\nMonths");
+  Enter(w, w.txtMonths[2], "48");
 
   // A residual typed as a fraction of the MSRP: 55 % of 22500 is 12375.
   Enter(w, w.txtFactor[2], ".002");
@@ -194,9 +206,9 @@ TEST_F(TablesTest, MonthsAndResidualBoxesTakeSetsInAndOutOfTheTable) {
   EXPECT_DOUBLE_EQ(t.NumberRC(11, 5), Cents(PaymentNT(21000, 12375, 0.002, 48)));
   EXPECT_EQ(t.ColText(5), "Months 48\r\nRes 12,375\r\nFact 0.00200");
 
-  // Months 0 takes set 2 out: its column and heading are emptied.
+  // Months 0 takes set 2 out: its column is emptied and its heading is the default again.
   Enter(w, w.txtMonths[1], "0");
-  EXPECT_EQ(t.ColText(4), "");
+  EXPECT_EQ(t.ColText(4), "36\r\nMonths");
   for (int r = 1; r <= t.MaxRow(); ++r) EXPECT_TRUE(t.IsEmpty(r, 4));
   EXPECT_FALSE(t.IsEmpty(1, 5));
 
@@ -318,12 +330,32 @@ TEST_F(TablesTest, EveryFillPutsThePageBack) {
   EXPECT_EQ(Text(qv->Text3[4]), "$1,000.00");
 }
 
+TEST_F(TablesTest, TheMarginColumnShowsTheMarginEachRowWasWorkedWith) {
+  // Starting margin 952.59 on the sample page (cap cost 20,500 + margin): the rows are
+  // worked at 952.59, 1,002.59, ... and show so beside their cap costs 21,452.59, 21,502.59.
+  Tables& w = Open();
+  Enter(w, w.txtMargin[0], "952.59");
+  EXPECT_EQ(Box(w.txtMargin[0]), "952.59");
+  const grid::Sheet& t = Table(w);
+  EXPECT_DOUBLE_EQ(t.NumberRC(1, 1), 952.59);
+  const std::pair<const char*, const char*> rows[] = {{"952.59", "21,452.59"}, {"1,002.59", "21,502.59"},
+                                                      {"1,052.59", "21,552.59"}};
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(w.TablesSheet->displayText(r, 1).toStdString(), rows[r - 1].first) << r;
+    EXPECT_EQ(w.TablesSheet->displayText(r, 2).toStdString(), rows[r - 1].second) << r;
+  }
+  // Whole-dollar margins show whole again.
+  Enter(w, w.txtMargin[0], "900");
+  EXPECT_EQ(Box(w.txtMargin[0]), "900");
+  EXPECT_EQ(w.TablesSheet->displayText(2, 1).toStdString(), "950");
+}
+
 TEST_F(TablesTest, CopyTakesTheHeadingsAndEveryRowFromTheFirst) {
   Tables& w = Open();
   Enter(w, w.txtMargin[1], "100");
   w.mnuCopy_Click();
   const std::string text = QGuiApplication::clipboard()->text().toStdString();
-  const std::string expected = "Margin\tCap Cost\t\tMonths 36 Res 12,000 Fact 0.00250\t\t\r\n"
+  const std::string expected = "Margin\tCap Cost\t24 Months\tMonths 36 Res 12,000 Fact 0.00250\t48 Months\t60 Months\r\n"
                                "0\t20500\t\t" + GeneralNumber(Cents(PaymentNT(20500, 12000, 0.0025, 36))) + "\t\t\r\n"
                                "50\t20550\t\t" + GeneralNumber(Cents(PaymentNT(20550, 12000, 0.0025, 36))) + "\t\t\r\n"
                                "100\t20600\t\t" + GeneralNumber(Cents(PaymentNT(20600, 12000, 0.0025, 36))) + "\t\t\r\n";

@@ -45,6 +45,22 @@ TEST_F(TaxFeeTest, OpensWithThePurchaseTaxesAndFeesAndTheirTotal) {
   EXPECT_FALSE(TypeInCell(w.F1Book1, 8, 1, "5"));
 }
 
+// The luxury car with a margin of 3000.10 (price 56000.10): sales tax 3360.006 and luxury tax
+// 1200.006 show as $3,360.01 and $1,200.01, and the total is their sum, $4,560.02, the
+// total of the Loan view.
+TEST_F(TaxFeeTest, TheTotalIsTheSumOfTheTaxesShown) {
+  sample::SetLuxuryCarFields(eng.page);
+  eng.page.Margin = 3000.10;
+  eng.RecalcPage();
+  TaxFee& w = Open();
+  EXPECT_EQ(Shown(w, 3), "$3,360.01");
+  EXPECT_EQ(Shown(w, 6), "$1,200.01");
+  EXPECT_EQ(Shown(w, 8), "$4,560.02");
+  EXPECT_EQ(Shown(w, 8), Format(eng.res.TotalTaxFee, "$#,##0.00"));
+  // The page keeps the taxes as worked out.
+  EXPECT_NEAR(eng.page.PurchSales, 3360.006, 1e-4);
+}
+
 TEST_F(TaxFeeTest, ATypedTaxIsAnOverrideThatTheRecalculationKeeps) {
   prompt.Modal([this](ui::ModalWindow& m) {
     auto& w = dynamic_cast<TaxFee&>(m);
@@ -154,7 +170,8 @@ TEST_F(TaxFeeTest, TheCloseBoxRecalculatesAndEndsTheWaitLikeOk) {
   });
   EXPECT_TRUE(TaxFee::ShowModalAndWait(*qv));
   EXPECT_EQ(eng.DialogDone, 0);
-  EXPECT_NEAR(eng.res.TotalTaxFee, kSalesTax + 300, 1e-9);
+  // The total of the taxes in cents as shown: 1290.00 + 300.00.
+  EXPECT_NEAR(eng.res.TotalTaxFee, 1290 + 300, 1e-9);
 }
 
 }  // namespace

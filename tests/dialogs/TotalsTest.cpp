@@ -31,10 +31,11 @@ TEST_F(TotalsTest, ShowsTheBuildUpOfTheLastCalculation) {
                               "$22,750.00", "$22,000.00", "$1,400.00", "$500.00", "$23,900.00"};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Text(w.Label3[i]), expected[i]) << "Label3(" << i << ")";
 
-  // It does not follow later changes.
+  // It follows every later calculation: margin 2000 gives 21750 + 2000.
   eng.page.Margin = 2000;
   eng.RecalcPage();
-  EXPECT_EQ(Text(w.Label3[4]), "$1,000.00");
+  EXPECT_EQ(Text(w.Label3[4]), "$2,000.00");
+  EXPECT_EQ(Text(w.Label3[5]), "$23,750.00");
 
   w.Command1_Click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,7 +2,13 @@
 #include "tests/editor/EditorFixture.h"
 
 #include <QAction>
+#include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
+#include <QTextBlock>
 #include <QTextTable>
+
+#include <cmath>
+#include <vector>
 
 #include "editor/ControlDialogs.h"
 #include "editor/EditorDialogs.h"
@@ -133,6 +139,84 @@ TEST_F(EditorTest, TableSizesOutsideTheListsAreRefusedWithTheReason) {
   dlg.btnOk_Click();
   ASSERT_NE(Tx(1).textCursor().currentTable(), nullptr);
   EXPECT_EQ(Tx(1).textCursor().currentTable()->rows(), 100);
+}
+
+// The first table of a document.
+QTextTable* FirstTable(QTextDocument& doc) {
+  for (QTextFrame* f : doc.rootFrame()->childFrames())
+    if (auto* t = qobject_cast<QTextTable*>(f)) return t;
+  return nullptr;
+}
+
+// The widths of the columns as they show: the text width of each cell of the first row.
+std::vector<double> ShownColumnWidths(QTextTable& table) {
+  QAbstractTextDocumentLayout* layout = table.document()->documentLayout();
+  std::vector<double> widths;
+  for (int c = 0; c < table.columns(); ++c)
+    widths.push_back(layout->blockBoundingRect(table.cellAt(0, c).firstCursorPosition().block()).width());
+  return widths;
+}
+
+std::vector<double> Constraints(const QTextTable& table) {
+  std::vector<double> v;
+  for (const QTextLength& l : table.format().columnWidthConstraints()) {
+    EXPECT_EQ(l.type(), QTextLength::FixedLength);
+    v.push_back(l.rawValue());
+  }
+  return v;
+}
+
+// A table inserted shows its columns as the file keeps them: the widths given to the
+// QTextTable are the cell edges the RTF writer writes, and the table shows as it does when
+// the saved file is opened again: even columns across the text.
+TEST_F(EditorTest, AnInsertedTableShowsAsItIsSavedAndOpensAgain) {
+  Frame();
+  for (int columns : {2, 3, 7}) {
+    SCOPED_TRACE(columns);
+    frmMDIChild* doc = editor->NewDocument();
+    ASSERT_NE(doc, nullptr);
+    TextControl& tx = *doc->TXTextControl1;
+    editor->DialogTarget = &tx;
+    frmTableDlg dlg(*editor);
+    dlg.cboColumns->setEditText(QString::number(columns));
+    dlg.btnOk_Click();
+    QTextTable* table = tx.textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    QApplication::processEvents();
+    const std::vector<double> constraints = Constraints(*table);
+    ASSERT_EQ(constraints.size(), size_t(columns));
+    // Even parts of the text's width (6.5 inches of a Letter page: 9360 twips, 624 pixels),
+    // the last taking what is left of whole twips.
+    double total = 0;
+    for (double w : constraints) {
+      EXPECT_NEAR(w, 624.0 / columns, 1.0 / 15);
+      total += w;
+    }
+    EXPECT_NEAR(total, 624, 1e-9);
+    const std::vector<double> shown = ShownColumnWidths(*table);
+    for (double w : shown) EXPECT_NEAR(w, shown.front(), 1.0) << "the columns show even";
+
+    // Saved as RTF, the file's cell edges are the widths shown.
+    const std::string rtf = Path("table" + std::to_string(columns) + ".rtf");
+    ASSERT_TRUE(editor->SaveDocumentOf(*doc, rtf));
+    const std::string bytes = Read(rtf);
+    int edge = 0;
+    size_t at = bytes.find("\\trowd");
+    for (int c = 0; c < columns; ++c) {
+      edge += int(std::lround(constraints[size_t(c)] * 15));
+      const std::string cellx = "\\cellx" + std::to_string(edge);
+      EXPECT_NE(bytes.find(cellx, at), std::string::npos) << cellx;
+    }
+    // Opened again, the table has the same widths and shows the same.
+    ASSERT_NE(editor->LoadDocument(rtf, int(FormatForOpening(rtf))), nullptr);
+    QTextTable* back = FirstTable(*editor->ActiveText()->document());
+    ASSERT_NE(back, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(Constraints(*back), constraints);
+    const std::vector<double> shownBack = ShownColumnWidths(*back);
+    ASSERT_EQ(shownBack.size(), shown.size());
+    for (size_t c = 0; c < shown.size(); ++c) EXPECT_NEAR(shownBack[c], shown[c], 1.0);
+  }
 }
 
 TEST_F(EditorTest, TheInsertTableMenuSetsTheTargetAndCancelInsertsNothing) {

@@ -29,19 +29,19 @@ TEST_F(CompareTest, CommonPageEndToEnd) {
   EXPECT_EQ(r.LLIPmt, 0);
   // The payments after the first as the customer pays them: 743.50 + 35 x 368.50 - 375.
   EXPECT_NEAR(r.LeaseFC, 13266.00, 1e-9);
-  // Purchase tax 21500 x (6 / 100 in single precision).
-  const double salesTax = 1289.999971166253;
-  EXPECT_DOUBLE_EQ(e.page.PurchSales, salesTax);
+  // Purchase tax 21500 x (6 / 100 in single precision) = 1289.999971, a tax of 1290.00 in
+  // cents: the total of taxes and fees is the sum of the taxes as shown.
+  EXPECT_DOUBLE_EQ(e.page.PurchSales, 1289.999971166253);
+  const double salesTax = 1290;
   EXPECT_DOUBLE_EQ(r.TotalTaxFee, salesTax);
   EXPECT_DOUBLE_EQ(r.LoanPrinciple, 21500 + salesTax - 2000);
   EXPECT_EQ(e.page.LoanMonths, 36) << "an empty loan term takes the lease term";
   EXPECT_EQ(e.page.EndLoan, 12000) << "an empty end-of-loan value takes the residual";
-  EXPECT_NEAR(r.PurPmnt, (21500 + salesTax - 2000) / 36, 1e-9);
+  EXPECT_NEAR(r.PurPmnt, 577.50, 1e-9);
   EXPECT_NEAR(r.Payoff, 0, 1e-9);
   EXPECT_EQ(r.PCashReqd, 2000);
   EXPECT_EQ(r.PInitCost, 2000);
-  // The loan payment 20789.999971 / 36 = 577.499999 is paid as 577.50: 2000 + 36 x 577.50
-  // - 12000 = 10790.00.
+  // 20790 / 36 = 577.50: 2000 + 36 x 577.50 - 12000 = 10790.00.
   EXPECT_NEAR(r.PurchFC, 10790.00, 1e-9);
   EXPECT_DOUBLE_EQ(r.CCashReqd, 21500 + salesTax);
   EXPECT_DOUBLE_EQ(r.CInitCost, 21500 + salesTax);
@@ -127,15 +127,17 @@ TEST_F(CompareTest, LoanPayoffOnlyWithinTheLoanTerm) {
   e.page.LoanMonths = 48;
   test::CalcLeaseInMemory(e);
   EXPECT_TRUE(e.res.Payoff.IsEmpty());
-  // (21500 + sales tax 1289.999971 - 2000) / 48 = 433.124999 a month, paid as 433.12 over
-  // the 60 months: 2000 + 60 x 433.12 - 12000.
-  EXPECT_NEAR(e.res.PurPmnt, 433.124999399, 5e-9);
-  EXPECT_NEAR(e.res.PurchFC, 2000 + 25987.20 - 12000, 1e-9);
+  // (21500 + sales tax 1290.00 - 2000) / 48 = 433.125 a month, paid as 433.13; the figure
+  // kept for the 60 months (not shown: the loan is shorter than the lease) is
+  // 2000 + 60 x 433.13 - 12000.
+  EXPECT_NEAR(e.res.PurPmnt, 433.125, 5e-9);
+  EXPECT_NEAR(e.res.PurchFC, 2000 + 25987.80 - 12000, 1e-9);
+  EXPECT_TRUE(e.LoanTooShort());
 }
 
 TEST_F(CompareTest, RatiosOfAZeroCostAreZero) {
   // A cash cost of 0: price and taxes met by the vehicle's end value.
-  e.page.EndLoan = 21500 + 1289.999971166253;
+  e.page.EndLoan = 21500 + 1290;
   test::CalcLeaseInMemory(e);
   EXPECT_EQ(e.res.CashFC, 0);
   EXPECT_FALSE(e.res.LeaseCashRatio.IsEmpty());

@@ -162,7 +162,7 @@ TEST_F(LoanSolverTest, ClosedFormsGiveBackTheDesiredPayment) {
 }
 
 // One-month loans with a balloon: the one payment is the amount with its month of interest
-// less the balloon. The common page finances 21500 + sales tax 1289.999971 - 2000 down.
+// less the balloon. The common page finances 21500 + sales tax 1290.00 - 2000 down.
 TEST_F(LoanSolverTest, OneMonthBalloonClosedFormsGiveThePayment) {
   struct Case {
     std::string name;
@@ -171,12 +171,12 @@ TEST_F(LoanSolverTest, OneMonthBalloonClosedFormsGiveThePayment) {
     double desired, handValue;
   };
   const Case cases[] = {
-      // 20789.999971 x 1.01 - 8000.
-      {"balloon, 12 %", 0.12, 0, false, 8000, 12997.899971},
-      {"balloon, 0 %", 0, 0, false, 8000, 12789.999971},
-      // (8000 + 5000) / 1.01 = 12871.287129 financed: down = 21500 + 1289.999971 - 12871.287129.
-      {"down, 12 %, balloon 5000", 0.12, 5000, true, 8000, 9918.712842},
-      {"down, 0 %, balloon 5000", 0, 5000, true, 8000, 9789.999971},
+      // 20790 x 1.01 - 8000.
+      {"balloon, 12 %", 0.12, 0, false, 8000, 12997.9},
+      {"balloon, 0 %", 0, 0, false, 8000, 12790},
+      // (8000 + 5000) / 1.01 = 12871.287129 financed: down = 21500 + 1290 - 12871.287129.
+      {"down, 12 %, balloon 5000", 0.12, 5000, true, 8000, 9918.712871},
+      {"down, 0 %, balloon 5000", 0, 5000, true, 8000, 9790},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

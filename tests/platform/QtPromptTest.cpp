@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/ui/QtPrompt.h"
+#include "platform/ui/Topmost.h"
+#include "platform/ui/Topmost.h"
 
 namespace {
 
@@ -129,16 +131,19 @@ TEST(QtPromptSuffix, TheDefaultSuffixIsTheFiltersFirstExtension) {
   EXPECT_EQ(qv::ui::DefaultSuffixOfFilter("All files (*)"), "");
 }
 
-// A window that stays on top (the customer window) asks while it is shown but not yet active
-// (a name not found while it loads): the box belongs to it, so it is drawn above it and
-// takes the keyboard; once that window is hidden, boxes belong to the active window again.
-TEST(QtPrompt, AQuestionBelongsToAWindowThatStaysOnTop) {
+// A question belongs to the window the user works in (the active one), also while a window
+// that stays on top is shown: the box is centred over the active window, and the window on top
+// steps out of the topmost band while the box is shown, so the box comes up in front of it;
+// it is back on top afterwards. A modal window shown meanwhile holds the questions.
+TEST(QtPrompt, AQuestionBelongsToTheActiveWindowInFrontOfTheWindowsOnTop) {
   const std::unique_ptr<QApplication> own = EnsureApplication();
 
   QWidget main;
   main.show();
-  QWidget onTop(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+  QWidget onTop(&main, Qt::Window);
+  qv::ui::SetStaysOnTop(onTop, true);
   onTop.show();
+  ASSERT_TRUE(qv::ui::StaysOnTop(onTop));
   main.activateWindow();
   QApplication::setActiveWindow(&main);
   for (int i = 0; i < 20 && QApplication::activeWindow() != &main; ++i) QApplication::processEvents();
@@ -148,23 +153,23 @@ TEST(QtPrompt, AQuestionBelongsToAWindowThatStaysOnTop) {
   prompt.SetFallbackParent(&main);
   std::vector<QWidget*> parents;
   std::vector<QWindow*> transientParents;
+  std::vector<bool> onTopMeanwhile;
   auto answer = [&] {
     QTimer::singleShot(0, [&] {
       QWidget* box = QApplication::activeModalWidget();
       ASSERT_NE(box, nullptr);
       parents.push_back(box->parentWidget());
       transientParents.push_back(box->windowHandle()->transientParent());
+      onTopMeanwhile.push_back(qv::ui::StaysOnTop(onTop));
       box->close();
     });
   };
   answer();
-  prompt.MsgBox("Carla Tres not found.", qv::ui::Buttons::OK, qv::ui::Icon::None, {});
+  prompt.MsgBox("Delete Page 2?", qv::ui::Buttons::YesNo, qv::ui::Icon::None, {});
   answer();
   prompt.InputBox("Name:", {}, "");
-  onTop.hide();
-  answer();
-  prompt.MsgBox("Saved.", qv::ui::Buttons::OK, qv::ui::Icon::None, {});
-  EXPECT_EQ(parents, (std::vector<QWidget*>{&onTop, &onTop, &main}));
-  EXPECT_EQ(transientParents,
-            (std::vector<QWindow*>{onTop.windowHandle(), onTop.windowHandle(), main.windowHandle()}));
+  EXPECT_EQ(parents, (std::vector<QWidget*>{&main, &main}));
+  EXPECT_EQ(transientParents, (std::vector<QWindow*>{main.windowHandle(), main.windowHandle()}));
+  EXPECT_EQ(onTopMeanwhile, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(qv::ui::StaysOnTop(onTop)) << "back on top once the box is closed";
 }

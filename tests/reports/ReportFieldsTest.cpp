@@ -38,9 +38,10 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
       {"MSRP", [](Engine& e) { e.res.MSRP = 0.5; }, "$.50"},
       {"PurchRebate", [](Engine& e) { e.page.PurchRebate = 750; }, "$750.00"},
       {"PurchRebate", [](Engine& e) { e.page.PurchRebate.Clear(); }, " "},
-      {"Payoff", [](Engine& e) { e.res.Payoff = 9876.5; }, "$9,876.50"},
+      // The balance after the lease term of a loan that runs past it.
+      {"Payoff", [](Engine& e) { e.page.Months = 36; e.page.LoanMonths = 48; e.res.Payoff = 9876.5; }, "$9,876.50"},
       // A loan paid off by its last payment: a balance of -7E-12 is no balance.
-      {"Payoff", [](Engine& e) { e.res.Payoff = -7e-12; }, " "},
+      {"Payoff", [](Engine& e) { e.page.Months = 36; e.page.LoanMonths = 48; e.res.Payoff = -7e-12; }, " "},
       {"TradeAllowance", [](Engine& e) { e.items.TradeAllowance = 4000; }, "$4,000.00"},
       {"LeaseCashRatio", [](Engine& e) { e.res.LeaseCashRatio = 1.284; }, "1.28"},
       {"LoanCashRatio", [](Engine& e) { e.res.LoanCashRatio = 0.5; }, ".50"},
@@ -131,12 +132,39 @@ TEST_F(ReportFieldsTest, ValuesAndTheirPatterns) {
        "24000"},
       {"TotalMiles", [](Engine& e) { e.page.PrePaidActualMiles = 15000; e.page.AllowedMiles = 12000; e.page.Months = 24; },
        "30000"},
-      {"PrePaidCentsPerMile", [](Engine& e) { e.page.PrePaidCentsPerMile = 0.12; }, "0.12"},
-      {"EOLCentsPerMile", [](Engine& e) { e.page.EOLCentsperMile = 15; }, "15"},
+      // The page keeps dollars a mile; the fields print the cents their names say: $.12 is
+      // 12 cents, $.20 is 20, $.155 is 15.5.
+      {"PrePaidCentsPerMile", [](Engine& e) { e.page.PrePaidCentsPerMile = 0.12; }, "12"},
+      {"EOLCentsPerMile", [](Engine& e) { e.page.EOLCentsperMile = 0.2; }, "20"},
+      {"EOLCentsPerMile", [](Engine& e) { e.page.EOLCentsperMile = 0.155; }, "15.5"},
       // Payment tables window columns.
-      {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; }, "36.00"},
-      {"FactorColA", [](Engine& e) { e.TableFactors[1] = 0.0025; }, ".002500"},
-      {"ResColC", [](Engine& e) { e.TableResiduals[3] = 12000; }, "$12,000.00"},
+      // Payment tables window columns: a set is in use when its months and residual are
+      // both set; a set not in use prints nothing.
+      {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; e.TableResiduals[2] = 12000; }, "36.00"},
+      {"FactorColA", [](Engine& e) { e.TableMonths[1] = 24; e.TableResiduals[1] = 13000; e.TableFactors[1] = 0.0025; },
+       ".002500"},
+      {"ResColC", [](Engine& e) { e.TableMonths[3] = 48; e.TableResiduals[3] = 12000; }, "$12,000.00"},
+      {"MonthsColD", [](Engine& e) { e.TableMonths[4] = 60; e.TableResiduals[4] = 12000; }, "60.00"},
+      {"FactorColD", [](Engine& e) { e.TableMonths[4] = 60; e.TableResiduals[4] = 12000; e.TableFactors[4] = 0.0025; },
+       ".002500"},
+      {"ResColD", [](Engine& e) { e.TableMonths[4] = 60; e.TableResiduals[4] = 12000; }, "$12,000.00"},
+      {"MonthsColB", [](Engine& e) { e.TableMonths[2] = 36; }, ""},
+      {"FactorColC", [](Engine& e) { e.TableFactors[3] = 0.0025; e.TableResiduals[3] = 12000; }, ""},
+      {"ResColA", [](Engine& e) { e.TableResiduals[1] = 12000; }, ""},
+      // The margin's other part is what the four typed parts leave of the margin.
+      {"Other", [](Engine& e) { e.page.Margin = 1000; }, "$1,000.00"},
+      {"Other", [](Engine& e) { e.page.Margin = 1500; e.page.Profit = 600; e.page.Advertising = 1000; e.page.Other = 0; },
+       "($100.00)"},
+      {"Other",
+       [](Engine& e) {
+         e.page.Margin = 1000;
+         e.page.Profit = 600;
+         e.page.Advertising = 100;
+         e.page.Incentive = -200;
+         e.page.Holdback = -300;
+         e.page.Other = 50;
+       },
+       "$800.00"},
       // Names that are not fields.
       {"paymentnt", [](Engine& e) { e.res.PaymentNT = 300; }, ""},
       {"FordAPR", [](Engine& e) { e.page.LType = 3; }, ""},
@@ -205,7 +233,7 @@ TEST_F(ReportFieldsTest, CustomerListIsReadFromItsFileWhenNoWindowHoldsIt) {
 
 TEST_F(ReportFieldsTest, KnowsEveryNameOfTheVocabulary) {
   const std::vector<std::string> names = ReportFieldNames();
-  EXPECT_EQ(names.size(), 167u);
+  EXPECT_EQ(names.size(), 173u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   EXPECT_TRUE(IsReportFieldName("Ford APR"));
   EXPECT_TRUE(IsReportFieldName("STartupsCashWOtrade"));
@@ -376,6 +404,109 @@ TEST(ReportFieldsCommonPage, GrossCapCostHoldsABalanceOwedOnTheTrade) {
   ReportContext ctx(page.e);
   EXPECT_EQ(ReportFieldValue(ctx, "GrossCapCost"), "$24,500.00");
   EXPECT_EQ(ReportFieldValue(ctx, "CapCost"), "$24,500.00");
+}
+
+}  // namespace
+}  // namespace qv::reports
+
+namespace qv::reports {
+namespace {
+
+// The loan's report fields say what the main window says, on the common page (20790
+// financed at 0 %, 2000 down, value after the term 12000), worked by hand:
+//   lease 54, loan 36: 36 x 577.50 = 20790.00; the loan's future cost, the interest on its
+//     payments over the term and both ratios that use the future cost are N/A; nothing owed;
+//   balloon 6790, 36 months: 35 x 400.00 and the balloon = 20790.00, nothing owed, future
+//     cost 2000 + 20790 - 12000 = 10790.00, lease / loan 13266.00 / 10790.00 = 1.23;
+//   loan 48 months: 36 x 433.13 = 15592.68, owed 5197.50.
+TEST(ReportFieldsLoan, ShowTheLoanAsTheWindowShowsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> set;
+    std::vector<std::pair<const char*, const char*>> expected;
+  };
+  const Case cases[] = {
+      {"loan shorter than the lease",
+       [](Engine& e) {
+         e.page.Months = 54;
+         e.page.LoanMonths = 36;
+       },
+       {{"SumLoanPmts", "$20,790.00"},
+        {"SumLoanPmts.Caption", "36 payments of $577.50"},
+        {"PurPmnt", "$577.50"},
+        {"PurchFC", "N/A"},
+        {"PLIPmt", "N/A"},
+        {"LeaseLoanRatio", "N/A"},
+        {"LoanCashRatio", "N/A"},
+        {"Payoff", " "},
+        {"CashFC", "$10,790.00"}}},
+      {"balloon loan as long as the lease",
+       [](Engine& e) { e.page.Balloon = 6790; },
+       {{"SumLoanPmts", "$20,790.00"},
+        {"SumLoanPmts.Caption", "35 payments of $400.00 and the balloon of $6,790.00 in month 36"},
+        {"PurPmnt", "$400.00"},
+        {"Payoff", " "},
+        {"PurchFC", "$10,790.00"},
+        {"LeaseLoanRatio", "1.23"},
+        {"LoanCashRatio", "1.00"}}},
+      {"loan longer than the lease",
+       [](Engine& e) { e.page.LoanMonths = 48; },
+       {{"SumLoanPmts", "$15,592.68"},
+        {"SumLoanPmts.Caption", "36 payments of $433.13"},
+        {"Payoff", "$5,197.50"},
+        {"PurchFC", "$10,790.18"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommonPage page(c.set);
+    ReportContext ctx(page.e);
+    for (const auto& [name, value] : c.expected) EXPECT_EQ(ReportFieldValue(ctx, name), value) << name;
+  }
+}
+
+// Taxes and fees in cents (README deal 4): 3360.01 + 1200.01 = 4560.02, and the amount
+// financed and the cash price built from them: 56000.10 + 4560.02 - 2000 and + 0.
+TEST(ReportFieldsLoan, TaxesAndFeesAddUpToTheirTotal) {
+  CommonPage page([](Engine& e) {
+    qv::sample::SetLuxuryCarFields(e.page);
+    e.page.Margin = 3000.10;
+  });
+  ReportContext ctx(page.e);
+  EXPECT_EQ(ReportFieldValue(ctx, "PurchPrice"), "$56,000.10");
+  EXPECT_EQ(ReportFieldValue(ctx, "PurchSales"), "$3,360.01");
+  EXPECT_EQ(ReportFieldValue(ctx, "PurchLuxuryTax"), "$1,200.01");
+  EXPECT_EQ(ReportFieldValue(ctx, "TotalTaxFee"), "$4,560.02");
+  EXPECT_EQ(ReportFieldValue(ctx, "LoanPrinciple"), "$58,560.12");
+  EXPECT_EQ(ReportFieldValue(ctx, "CCashReqd"), "$60,560.12");
+}
+
+// One label, one figure: the method-3 deal (APR 6 %, admin factor .00111) prints the APR's
+// factor .0024889 under a label that says so; the other methods print "Money factor". The
+// rate of the payments: 6.03 % on the common page, 5.88 % for the 96000 car whose 3600 of
+// luxury tax is repaid without rent charge.
+TEST(ReportFieldsLoan, LabelsSayWhichFigureTheyPrint) {
+  CommonPage method3([](Engine& e) {
+    qv::sample::SetMethodDealFields(e.page);
+    qv::sample::SetLeaseMethod(e.page, 3);
+  });
+  ReportContext ctx3(method3.e);
+  EXPECT_EQ(ReportFieldValue(ctx3, "Factor.Caption"), "Money factor of the 6.000% APR, before the admin fee");
+  EXPECT_EQ(ReportFieldValue(ctx3, "Factor"), ".0024889");
+
+  CommonPage common([](Engine&) {});
+  ReportContext ctx(common.e);
+  EXPECT_EQ(ReportFieldValue(ctx, "Factor.Caption"), "Money factor");
+  EXPECT_EQ(ReportFieldValue(ctx, "PaymentsRate"), "6.03%");
+
+  CommonPage luxury([](Engine& e) {
+    e.page.BaseInv = 90000;
+    e.page.BaseMSRP = 98000;
+    e.page.Dest = 1000;
+    e.page.Margin = 5000;
+    e.page.Residual = 50000;
+  });
+  ReportContext ctxL(luxury.e);
+  EXPECT_EQ(ReportFieldValue(ctxL, "PaymentsRate"), "5.88%");
 }
 
 }  // namespace

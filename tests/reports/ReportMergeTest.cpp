@@ -87,13 +87,48 @@ TEST_F(MergeTest, NoAdjustments) {
             "ANo Adjustments \\par \\par Z");
 }
 
-TEST_F(MergeTest, AdjustmentRowsStopAtTheFirstEmptyRow) {
+TEST_F(MergeTest, EveryFilledAdjustmentRowPrintsPastEmptyRows) {
+  // Rows 1, 2 and 4 filled, row 3 empty: all three print, in order; the cash total of the
+  // rows printed is 150 + 40 + 99 = 289, what the page's cash total counts.
   Adjust(1, "Rust proofing", 0, 150);
   Adjust(2, "Wheel locks", 0, 40);
-  Adjust(4, "Not printed", 0, 99);
+  Adjust(4, "Key fob", 0, 99);
   EXPECT_EQ(Merge("A[AdjustAll.Desc]030 [AdjustAll.Cash]\\par Z"),
             "ARust proofing\\tab \\tab $150.00\\tab \\par "
-            "Wheel locks\\tab \\tab $40.00\\tab \\par Z");
+            "Wheel locks\\tab \\tab $40.00\\tab \\par "
+            "Key fob\\tab \\tab $99.00\\tab \\par Z");
+}
+
+TEST_F(MergeTest, AListWhoseFirstRowIsEmptyStillPrintsItsRows) {
+  // Row 1 empty, row 2 "Floor mats" $250 cash: the row prints (no "No Adjustments"), and it
+  // is the first row printed, so its total is followed by the tab of the first row.
+  Adjust(2, "Floor mats", 0, 250);
+  EXPECT_EQ(Merge("A[AdjustAll.Desc]030 [AdjustAll.Cap]\\tab [AdjustAll.Cash]\\tab [AdjustAll.Total]\\par Z"),
+            "AFloor mats\\tab  \\tab $250.00\\tab $250.00\\tab \\par Z");
+  // Only the last row filled.
+  e.items.Adjustments[2] = {};
+  Adjust(10, "Paint sealant", 300, 0);
+  EXPECT_EQ(Merge("A[AdjustAll.Desc]030 [AdjustAll.Cap]\\par Z"), "APaint sealant\\tab $300.00\\tab \\tab \\par Z");
+  // A row with only an amount holds something too.
+  e.items.Adjustments[10] = {};
+  Adjust(7, "", 0, 35);
+  EXPECT_EQ(Merge("A[AdjustAll.Desc]030 [AdjustAll.Cash]\\par Z"), "A\\tab \\tab $35.00\\tab \\par Z");
+}
+
+TEST_F(MergeTest, EndOfLeaseFeesPrintPastEmptyRows) {
+  // The fixed rows as the fee window stores them, disposition $350, row 4 empty and row 5
+  // "Key replacement" $195: every row that holds something prints, and the amounts printed
+  // add up to the total of $545.00.
+  e.items.EOLFees[1] = {"Excess Milage Fee", 0};
+  e.items.EOLFees[2] = {"Disposition Fee", 350};
+  e.items.EOLFees[3] = {"Excessive Wear and Tear", 0};
+  e.items.EOLFees[5] = {"Key replacement", 195};
+  EXPECT_EQ(Merge("[EOLFeesAll.Desc]045 [EOLFeesAll.Amount]\\par Z"),
+            "Excess Milage Fee\\tab  \\par Disposition Fee\\tab $350.00\\par "
+            "Excessive Wear and Tear\\tab  \\par Key replacement\\tab $195.00\\par Z");
+  // Only row 5 holds something: it prints, and "No End-of-lease Fees" does not.
+  for (int r = 1; r <= 3; ++r) e.items.EOLFees[r] = {};
+  EXPECT_EQ(Merge("[EOLFeesAll.Desc]045 [EOLFeesAll.Amount]\\par Z"), "Key replacement\\tab $195.00\\par Z");
 }
 
 TEST_F(MergeTest, AdjustmentSectionFieldSetsItsOwnColumn) {
@@ -201,6 +236,14 @@ TEST_F(MergeTest, PaymentTableCopiesEveryRow) {
   s.SetColText(2, "Cap\r\nCost");
   s.SetColText(3, "Lease 36\r\nRes 12,000");
   s.SetColText(4, "Months 48\r\nRes 11,000");
+  // Sets 3 and 4 are not in use: the window shows them their default headings, the
+  // report prints none.
+  s.SetColText(5, "48 Months");
+  s.SetColText(6, "60 Months");
+  ctx.e.TableMonths[1] = 36;
+  ctx.e.TableResiduals[1] = 12000;
+  ctx.e.TableMonths[2] = 48;
+  ctx.e.TableResiduals[2] = 11000;
   s.SetNumberRC(1, 1, 500);
   s.SetNumberRC(1, 2, 21600);
   s.SetNumberRC(1, 3, 371.71);

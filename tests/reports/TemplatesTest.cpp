@@ -430,11 +430,13 @@ std::vector<PrintedLine> CheckPaymentBlock(const std::string& text, const std::s
 }
 
 // The future-cost columns of the lease-or-buy report: from "Initial cost" to "Future cost",
-// "Less" lines taken off, in each of the three columns.
+// "Less" lines taken off, in each of the three columns. A column whose future cost is N/A
+// (a loan shorter than the lease) has no total to add up to.
 void CheckFutureCosts(const std::string& text) {
   const std::vector<PrintedLine> l = PrintedLines(text);
   const size_t first = LineOf(l, "Initial cost"), total = LineOf(l, "Future cost", first);
   for (size_t col = 0; col < 3; ++col) {
+    if (total < l.size() && col < l[total].cells.size() && l[total].cells[col] == "N/A") continue;
     double sum = 0;
     for (size_t k = first; k < total && k < l.size(); ++k)
       sum += (l[k].label.rfind("Less ", 0) == 0 ? -1 : 1) * l[k].Amount(col);
@@ -510,7 +512,7 @@ TEST(ShippedTemplatesInLibreOffice, EveryPrintedLineHoldsAsPrinted) {
          sample::SetNinePercentLoanFields(e.page);
          e.page.InvestRate = 0.05;
        },
-       {{"Loan", "Monthly loan payment\t$1,088.76"}, {"Loan", "Payments over 36.0 months\t$39,195.36"},
+       {{"Loan", "Monthly loan payment\t$1,088.76"}, {"Loan", "36 payments of $1,088.76\t$39,195.36"},
         {"Loan", "Loan balance after 36.0 months\t "}}},
   };
   const char* const templates[] = {"Lease", "pmtcalc", "Loan", "LVB", "Cash", "cashreqd"};
@@ -567,9 +569,15 @@ TEST(ShippedTemplatesInLibreOffice, EveryPrintedLineHoldsAsPrinted) {
       const std::vector<PrintedLine> l = PrintedLines(text("Loan"));
       CheckSum(l, "Sales tax", "Total taxes and fees");
       CheckSum(PrintedLines(text("Loan"), "Amount Financed"), "Selling price", "Amount financed");
-      const PrintedLine& sum = l[LineOf(l, "Payments over")];
-      ExpectCents(NumberAfter(sum.label, "Payments over") * l[LineOf(l, "Monthly loan payment")].Amount(),
-                  sum.Amount(), sum.label);
+      // "36 payments of $1,088.76": the count times the payment printed, which is the monthly
+      // loan payment.
+      const size_t at = LineOf(l, "Monthly loan payment");
+      ASSERT_LT(at + 1, l.size());
+      const PrintedLine& sum = l[at + 1];
+      ASSERT_NE(sum.label.find(" payments of "), std::string::npos) << sum.label;
+      const double payment = NumberAfter(sum.label, "payments of");
+      ExpectCents(payment, l[at].Amount(), sum.label);
+      ExpectCents(NumberAfter(sum.label, "") * payment, sum.Amount(), sum.label);
     }
     {
       SCOPED_TRACE("Cash");

@@ -48,7 +48,7 @@ TEST_F(FiniteEntryTest, EntriesThatOverflowThePageAreRefused) {
     const char* what;
     const char* bad;
     const char* good;
-    std::vector<Answer> answers;  // the residual question, for the MSRP and the destination
+    std::vector<Answer> answers;  // the residual question of the good MSRP or destination
   };
   const Case cases[] = {
       {7, "residual", "-1e308", "12,500", {}},
@@ -71,11 +71,11 @@ TEST_F(FiniteEntryTest, EntriesThatOverflowThePageAreRefused) {
     const std::string paymentText = Text(qv->lblPayment[1]);
     const std::string boxText = Text(qv->Text3[c.box]);
     prompt.ClearAsked();
-    for (Answer a : c.answers) prompt.Answer(a);
     prompt.Answer(Answer::OK);
     Type(c.box, c.bad);
-    ASSERT_FALSE(prompt.MessageTexts().empty());
-    EXPECT_EQ(prompt.MessageTexts().back(), kEntryTooLargeMessage);
+    // Refused at once: nothing is asked about it (no residual question for a price).
+    EXPECT_EQ(prompt.MessageTexts(), std::vector<std::string>{kEntryTooLargeMessage});
+    EXPECT_TRUE(prompt.Exhausted());
     EXPECT_EQ(prompt.Asked().back().icon, ui::Icon::Exclamation);
     EXPECT_TRUE(eng.SnapshotInputs() == before) << "the page is as it was";
     EXPECT_EQ(eng.res.PaymentWT, payment);

@@ -31,6 +31,32 @@ class PanelsTest : public QVTest {
   }
 };
 
+// A panel that is out shows the page's figures after every calculation, as the views do.
+TEST_F(PanelsTest, APanelThatIsOutFollowsEveryCalculation) {
+  CommonPage();
+  // The payment breakdown: a margin of 2000 gives a cap cost of 20000 + 500 + 2000 = 22500
+  // and a depreciation of (22500 - 12000) / 36 = 291.67.
+  qv->Command5_Click(0);
+  ASSERT_TRUE(qv->PaymentPanelOut());
+  EXPECT_EQ(Value(0), "$21,500.00");
+  Type(4, "2000");
+  EXPECT_EQ(Value(0), "$22,500.00");
+  EXPECT_EQ(Value(2), "$10,500.00");
+  EXPECT_EQ(Value(4), "$291.67");
+
+  // The cash due: a cap reduction of 1000 typed while the panel is out shows in its row.
+  qv->Command5_Click(1);
+  ASSERT_TRUE(qv->CashPanelOut());
+  auto row = [&](const std::string& label) {
+    for (const auto& [l, v] : CashRows())
+      if (l == label) return v;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(row("Cap Reduction Cash"), "0");
+  Type(5, "1000");
+  EXPECT_EQ(row("Cap Reduction Cash"), "1000");
+}
+
 TEST_F(PanelsTest, PanelsSlideInTwelveStepsAndLandOnTheirEnds) {
   struct Case {
     int panel;

@@ -38,6 +38,13 @@ class RefusedEntryTest : public SampleDealTest<> {
   ui::ScopedPrompt scopedActive{active};
 };
 
+// The figures of the page a refused entry leaves as they were.
+std::vector<double> KeyFigures(const PageResults& r) {
+  return {r.TotalInvoice, r.TotalMSRP, r.MSRP,      r.PurchPrice, r.TotalTradeEquity,   r.CapCost,
+          r.PaymentNT,    r.PaymentWT, r.LCashReqd, r.LInitCost,  r.TotalStartUps.Cap, r.TotalStartUps.Cash,
+          r.LeaseFC,      r.PurchFC,   static_cast<double>(r.ResPerc)};
+}
+
 struct BadEntry {
   int box;
   const char* typed;
@@ -67,6 +74,17 @@ TEST_F(RefusedEntryTest, ARefusedEntryShowsItsOwnValueAgain) {
       {9, "-.001", "A money factor cannot be negative."},
       {0, "-5", "A base invoice cannot be negative."},
       {1, "-5", "An MSRP cannot be negative."},
+      // A comma that groups no thousands is a slip (a decimal comma), not 1,234.
+      {7, "12,34", "\"12,34\" is not a number."},
+      {4, "1,5", "\"1,5\" is not a number."},
+      {6, "3,6", "\"3,6\" is not a number."},
+      // A price too large for a deal is refused before the residual question: nothing is
+      // asked about a value that will not be taken.
+      {1, "100000000", kEntryTooLargeMessage},
+      {2, "1e308", kEntryTooLargeMessage},
+      // The dealer pays for a trade-in, and a payoff is what is owed on it.
+      {21, "-500", "A trade allowance cannot be negative."},
+      {22, "(250)", "A trade payoff cannot be negative."},
   };
   for (const BadEntry& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + " " + c.typed);
@@ -74,11 +92,12 @@ TEST_F(RefusedEntryTest, ARefusedEntryShowsItsOwnValueAgain) {
     eng.page.CapRd = 2000;
     eng.RecalcPage();
     eng.WorksheetModified = 0;
-    qv->SelectTab(c.box == 12 ? 2 : 1);
+    qv->SelectTab(c.box == 12 || c.box >= 21 ? 2 : 1);
     QApplication::processEvents();
     QLineEdit* box = qv->Text3[c.box];
     const std::string own = Text(box);
     const PageInputs before = eng.SnapshotInputs();
+    const std::vector<double> figures = KeyFigures(eng.res);
     const std::string payment = Text(qv->lblPayment[1]);
     active.ClearAsked();
     active.Answer(ui::Answer::OK);
@@ -86,6 +105,7 @@ TEST_F(RefusedEntryTest, ARefusedEntryShowsItsOwnValueAgain) {
     ASSERT_EQ(active.MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(Text(box), own) << "the box shows its own value again";
     EXPECT_TRUE(eng.SnapshotInputs() == before) << "the page keeps its value";
+    EXPECT_EQ(KeyFigures(eng.res), figures) << "the page keeps its figures";
     EXPECT_EQ(Text(qv->lblPayment[1]), payment);
     EXPECT_EQ(eng.WorksheetModified, 0);
     // The focus went on; the box it went to remembers its own text, so leaving it unchanged
@@ -136,6 +156,10 @@ TEST_F(RefusedEntryTest, TheShapesOfTypedAmountsStillRead) {
       {0, "20500 ", &PageRecord::BaseInv, 20500},
       {5, "", &PageRecord::CapRd, 0},
       {6, "48", &PageRecord::Months, 48},
+      // Commas that group thousands read as ever.
+      {7, "12,345.67", &PageRecord::Residual, 12345.67},
+      {0, "1,234,567", &PageRecord::BaseInv, 1234567},
+      {4, "$1,234", &PageRecord::Margin, 1234},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
