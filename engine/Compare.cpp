@@ -37,7 +37,7 @@ void Engine::CompareBlock() {
   // Each tax and fee is money in cents: the total is the sum of the lines shown, and the
   // amount financed and the cash price are built from the same cents.
   r.TotalTaxFee = ShownTaxFeeTotal();
-  r.LoanPrinciple = PurchaseBalance(r.PurchPrice, page.DownPmt);
+  r.LoanPrinciple = PurchaseBalance(r.PurchPrice, page.DownPmt, r.TotalTaxFee);
   r.PurPmnt = CalcLoanPayment(page.LoanRate, page.LoanMonths);
   r.PCashReqd = page.DownPmt;
   r.PInitCost = page.DownPmt + r.TotalTradeEquity;
@@ -57,7 +57,7 @@ void Engine::CompareBlock() {
                 loan.Balance;
 
   // Cash.
-  r.CCashReqd = PurchaseBalance(r.PurchPrice, 0);
+  r.CCashReqd = PurchaseBalance(r.PurchPrice, 0, r.TotalTaxFee);
   r.CInitCost = r.CCashReqd + r.TotalTradeEquity;
   r.CLIIC = LostInterestLump(r.CInitCost, page.InvestRate, page.Months);
   r.CashFC = Cents(r.CInitCost) + Cents(r.CLIIC) - Cents(page.EndLoan);

@@ -438,6 +438,9 @@ class Engine {
   // the trade's payoff, less the rebate and the down payment. The amount financed and the
   // cash price (no down payment) are both built from it, so each block adds up as printed.
   double PurchaseBalance(double price, double downPmt) const;
+  // The same with the total of the taxes and fees already worked out (ShownTaxFeeTotal): the
+  // comparison takes it once for the loan and the cash purchase.
+  double PurchaseBalance(double price, double downPmt, double taxFeeTotal) const;
   // An amount in cents as the money patterns show it (Format: half away from zero on the
   // value's 15 significant digits), so a figure worked on is the figure read.
   static double Cents(double v);

@@ -76,9 +76,13 @@ double Engine::ShownTaxFeeTotal() const {
 }
 
 double Engine::PurchaseBalance(double price, double downPmt) const {
+  return PurchaseBalance(price, downPmt, ShownTaxFeeTotal());
+}
+
+double Engine::PurchaseBalance(double price, double downPmt, double taxFeeTotal) const {
   // The amounts typed (or solved for) are taken as they are, so that a solved down payment
   // gives back its payment; the taxes and fees are the cents shown.
-  return price - items.TradeAllowance + ShownTaxFeeTotal() + items.TradePayoff - page.PurchRebate - downPmt;
+  return price - items.TradeAllowance + taxFeeTotal + items.TradePayoff - page.PurchRebate - downPmt;
 }
 
 }  // namespace qv
