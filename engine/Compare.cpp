@@ -25,7 +25,7 @@ void Engine::CompareBlock() {
   // Lease.
   const double leasePayment = Cents(r.PaymentWT);
   r.LCashReqd = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash);
-  r.LInitCost = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash) + r.TotalTradeEquity;
+  r.LInitCost = r.LCashReqd + r.TotalTradeEquity;
   r.LLIIC = LostInterestLump(r.LInitCost, page.InvestRate, page.Months);
   r.LLIPmt = LostInterestStream(leasePayment, page.InvestRate, page.Months, 1);
   r.LeaseFC = Cents(r.LInitCost) + PaymentsTotal(page.Months - 1, leasePayment) + Cents(r.LLIIC) +
@@ -37,7 +37,7 @@ void Engine::CompareBlock() {
   // Each tax and fee is money in cents: the total is the sum of the lines shown, and the
   // amount financed and the cash price are built from the same cents.
   r.TotalTaxFee = ShownTaxFeeTotal();
-  r.LoanPrinciple = PurchaseBalance(r.PurchPrice, page.DownPmt);
+  r.LoanPrinciple = PurchaseBalance(r.PurchPrice, page.DownPmt, r.TotalTaxFee);
   r.PurPmnt = CalcLoanPayment(page.LoanRate, page.LoanMonths);
   r.PCashReqd = page.DownPmt;
   r.PInitCost = page.DownPmt + r.TotalTradeEquity;
@@ -57,7 +57,7 @@ void Engine::CompareBlock() {
                 loan.Balance;
 
   // Cash.
-  r.CCashReqd = PurchaseBalance(r.PurchPrice, 0);
+  r.CCashReqd = PurchaseBalance(r.PurchPrice, 0, r.TotalTaxFee);
   r.CInitCost = r.CCashReqd + r.TotalTradeEquity;
   r.CLIIC = LostInterestLump(r.CInitCost, page.InvestRate, page.Months);
   r.CashFC = Cents(r.CInitCost) + Cents(r.CLIIC) - Cents(page.EndLoan);

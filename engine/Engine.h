@@ -9,6 +9,7 @@
 // window: grids it fills are sheets of the workbook layer, labels it writes are strings, and
 // the result display is called through EngineHost.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,6 +91,10 @@ struct PageRecord {
 };
 
 // One start-up cost item: an amount due at signing split into a capitalised and a cash part.
+// Which side an item is on is an input of the page, shown by its parts: the part that holds
+// its amount, or, where the amount can not show it (an amount of 0, or a capitalised first
+// payment the calculation could not capitalise because the payment is below 0), a zero of
+// minus sign in the part of its side (Engine::SideOf). A file keeps that zero as "-.".
 struct StartUpItem {
   double Cap = 0;
   double Cash = 0;
@@ -283,6 +288,23 @@ struct PlacementSides {
   bool luxuryTax = false, sumPmtTax = false, capRedTax = false, rebateTax = false, feeTaxes = false;
 };
 
+// What RecalcPage last wrote into the start-up sheet and its labels, with the sheet's
+// revision just after (0: nothing written yet). While the sheet has not changed since
+// (every change of its content moves its revision), a cell that would take the value it
+// holds is not written again: a recalculation of a page that changed nothing there writes
+// nothing.
+struct StartUpSheetShown {
+  uint64_t revision = 0;
+  std::array<std::array<double, 2>, 16> amounts{};  // rows 2..17, columns 2 and 3
+  bool purchasePriceCaption = false;                // row 7's caption
+  std::array<double, 11> taxes{};                   // column 5, rows as ShowItemTaxes writes them
+  std::array<int16_t, 15> alsoTax{};                // rows 2..16
+  std::array<int16_t, 15> manualSplit{};            // rows 2..16, as FormatStartUpsSheet set their fonts
+  bool formatted = false;
+  double capRd = 0, cashRequired = 0;               // the amounts of the two labels
+  std::array<std::string, 2> labels;                // the labels as written
+};
+
 // What the engine asks of the window side. The main window implements it; tests give
 // their own.
 class EngineHost {
@@ -416,6 +438,9 @@ class Engine {
   // the trade's payoff, less the rebate and the down payment. The amount financed and the
   // cash price (no down payment) are both built from it, so each block adds up as printed.
   double PurchaseBalance(double price, double downPmt) const;
+  // The same with the total of the taxes and fees already worked out (ShownTaxFeeTotal): the
+  // comparison takes it once for the loan and the cash purchase.
+  double PurchaseBalance(double price, double downPmt, double taxFeeTotal) const;
   // An amount in cents as the money patterns show it (Format: half away from zero on the
   // value's 15 significant digits), so a figure worked on is the figure read.
   static double Cents(double v);
@@ -432,6 +457,8 @@ class Engine {
 
   // ---- start-up costs and taxes -------------------------------------------------------
   void CalcStartUpTaxes();
+  // CalcStartUpTaxes on the sides `sides` holds (CalcLease takes them once per calculation).
+  void CalcStartUpTaxesOnSides();
   double CalcSalesTax(double amount);
   void CalcTradeEquity();
   // Places the equity of a trade just typed (allowance less payoff) as the worksheet keeps
@@ -462,6 +489,12 @@ class Engine {
   void SettlePage();
   // The sides of the items the calculation places, as a page's items show them.
   static PlacementSides PlacementSidesOf(const PageItems& items, const TaxSetting& tax);
+  // True when `item` is capitalised: its capitalised part holds an amount or a zero of minus
+  // sign; else false when its cash part does; else `byDefault`, the side of an empty item.
+  static bool SideOf(const StartUpItem& item, bool byDefault);
+  // Puts the item's Amount wholly on one side (the other part 0). An amount of 0 on the side
+  // other than `byDefault` is written as a zero of minus sign, so that the side stays.
+  static void PlaceAmount(StartUpItem& item, bool capitalised, bool byDefault);
   // True when `candidate` as the current page's inputs gives finite inputs and finite
   // results, and the page as the calculation leaves it (the first payment, the taxes and the
   // other amounts it writes into the page) still holds only values a deal can have
@@ -506,6 +539,8 @@ class Engine {
   std::string TaxSetPath() const;
 
   // ---- helpers --------------------------------------------------------------------------
+  // What RecalcPage last wrote into the start-up sheet (StartUpSheetShown).
+  StartUpSheetShown startUpsShown;
   // The sides the placements of the calculation follow: fixed by SettlePage for the whole
   // settling, taken from the items by a CalcLease or CalcStartUpTaxes called on its own.
   PlacementSides sides;
@@ -531,5 +566,68 @@ class Engine {
 // Start-up sheet layout: the check-box object id of a row (0 when none) and the caption.
 int StartUpCheckBoxId(int row);
 const char* StartUpCaption(int row);
+
+// ---- rounding ---------------------------------------------------------------------------
+// RoundNum and Cents run many times in every page calculation (and a solve or a payment
+// table runs the calculation hundreds of times): they are inline, and work in whole numbers
+// without a library call where the value allows it.
+
+namespace rounding {
+
+// The powers of ten RoundNum scales by. 10^0 to 10^22 are exact doubles, so the table holds
+// exactly what std::pow(10, digits) gives for them; other digit counts call it.
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+double PowerOfTenBeyondTable(int16_t digits);
+
+// An amount in cents as the pattern "0.00" shows it (Format, then TextValue); 0 for a value
+// that is not a finite number.
+double CentsAsThePatternShows(double v);
+
+// Adding and taking away 1.5 x 2^52 rounds a double of less than 2^51 in size to the
+// nearest whole number (a tie to the even one): above 2^52 the doubles are whole numbers.
+inline constexpr double kRoundToWhole = 0x1.8p52;
+
+// floor(v), without a library call for a value of less than 10^15 in size.
+inline double Floor(double v) {
+  if (!(std::fabs(v) < 1e15)) return std::floor(v);
+  const double n = (v + kRoundToWhole) - kRoundToWhole;
+  // A zero keeps its sign, as floor leaves it.
+  return n > v ? n - 1 : (n == 0 ? v * 0.0 : n);
+}
+
+}  // namespace rounding
+
+// Half up on the binary value: 2.5 -> 3, -2.5 -> -2, and 1.005 to two decimals gives 1.00
+// because 1.005 * 100 is just below 100.5 in double arithmetic.
+inline double Engine::RoundNum(double value, int16_t digits) {
+  const bool inTable = digits >= 0 && digits < 23;
+  // A zero (of either sign) rounds to itself, as floor leaves it.
+  if (inTable && value == 0) return value;
+  const double p = inTable ? rounding::kPowersOfTen[digits] : rounding::PowerOfTenBeyondTable(digits);
+  const double t = value * p;
+  if (std::fabs(t) < 1e15 && t != 0) {  // (false for a value that is not a number)
+    // The nearest whole number; a tie, which it may take down to the even one, goes up.
+    const double n = (t + rounding::kRoundToWhole) - rounding::kRoundToWhole;
+    return (t - n == 0.5 ? n + 1 : n) / p;
+  }
+  const double whole = std::floor(t);
+  const double r = (t - whole >= 0.5) ? whole + 1 : whole;
+  return r / p;
+}
+
+inline double Engine::Cents(double v) {
+  // Far from a half cent, rounding the binary value gives what the pattern shows (no tie
+  // is left for the rounding to the even whole number to decide); near one (or beyond the
+  // range where a cent is well apart from the next double) the pattern's own rounding of
+  // the decimal value decides.
+  const double x = v * 100;
+  const double n = (x + rounding::kRoundToWhole) - rounding::kRoundToWhole;
+  if (std::fabs(x) < 1e11 && std::fabs(x - n) < 0.4999) return n / 100;  // (false for no number)
+  return rounding::CentsAsThePatternShows(v);
+}
+
+inline double Engine::PaymentsTotal(double count, double payment) { return Cents(count * Cents(payment)); }
 
 }  // namespace qv

@@ -36,7 +36,8 @@ void Engine::CalcLease() {
   res.TotalMSRP = page.BaseMSRP + page.Dest;
   res.TotalOptInv = 0;
   res.TotalOptMSRP = 0;
-  const int optionRows = OptionList.MaxRow();
+  // (A list that holds no cell adds nothing.)
+  const int optionRows = OptionList.Rows().empty() && OptionList.SumFormulas().empty() ? 0 : OptionList.MaxRow();
   for (int k = 1; k <= optionRows; ++k) {
     double v = OptionList.NumberRC(k, 2);
     res.TotalInvoice += v;
@@ -55,7 +56,7 @@ void Engine::CalcLease() {
   res.MarginPerc = res.TotalInvoice != 0 ? page.Margin / res.TotalInvoice : 0;
   res.PurchPrice = res.TotalInvoice + page.Margin;
 
-  CalcStartUpTaxes();
+  CalcStartUpTaxesOnSides();
   SumStartUps();
 
   res.TotalTradeEquity = items.TradeEquity.Cap + items.TradeEquity.Cash;
@@ -117,15 +118,7 @@ void Engine::CalcLease() {
   StartUpItem& deposit = items.Security;
   const double depositCash = deposit.Cash, firstCash = items.FirstPayment.Cash;
   deposit.Amount = RoundSecurityDeposit();
-  if (deposit.ManualSplit == 0 && !sides.depositSplit) {
-    if (sides.deposit) {
-      deposit.Cap = deposit.Amount;
-      deposit.Cash = 0;
-    } else {
-      deposit.Cash = deposit.Amount;
-      deposit.Cap = 0;
-    }
-  }
+  if (deposit.ManualSplit == 0 && !sides.depositSplit) PlaceAmount(deposit, sides.deposit, false);
 
   // A first payment paid in cash is the payment; a capitalised one is settled by
   // SettlePage.

@@ -29,10 +29,24 @@ constexpr int kWorksht = 1, kStartUps = 3, kAdjustments = 4, kEOLFees = 5;
 // the digits that give it back: which part of an item holds an amount is part of the page
 // (the calculation puts what it works out on that side), and a part written as 0 would send
 // it back to its default side when the file is read.
+// A zero of minus sign, which keeps the side of an item whose amount is 0
+// (Engine::SideOf), is written "-." (a file of an earlier version reads it as 0).
 std::string ItemAmountText(double v) {
+  if (v == 0 && std::signbit(v)) return "-.";
   std::string text = Format(v, "#.###");
   if (v != 0 && std::isfinite(v) && TextValue(text) == 0) text = grid::NumberCellText(v);
   return text;
+}
+
+// An amount of a start-up cell: its number (TextValue), a zero written with a minus sign
+// as a zero of minus sign.
+double ItemAmountValue(std::string_view text) {
+  const double v = TextValue(text);
+  if (v != 0) return v;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool minus = i + 1 < text.size() && text[i] == '-' && (text[i + 1] == '.' || text[i + 1] == '0');
+  return minus ? -0.0 : v;
 }
 
 // Amounts of the adjustment and fee cells: fifteen significant digits. (The fee total is
@@ -47,7 +61,7 @@ constexpr double kSafelyStored = kMaxDealAmount - 0.001;
 
 double StoredValue(double v, StoredForm form) {
   switch (form) {
-    case StoredForm::ThreeDecimals: return TextValue(ItemAmountText(v));
+    case StoredForm::ThreeDecimals: return ItemAmountValue(ItemAmountText(v));
     case StoredForm::FifteenDigits: return TextValue(RowAmountText(v));
     case StoredForm::Exact: break;
   }
@@ -500,16 +514,16 @@ void Engine::LoadPageItems() {
 
 void Engine::SplitItemCell(const std::string& cell, double& cap, double& cash, int16_t& manual, int16_t& aux) {
   auto f = SplitCell<4>(cell);
-  cap = TextValue(f[0]);
-  cash = TextValue(f[1]);
+  cap = ItemAmountValue(f[0]);
+  cash = ItemAmountValue(f[1]);
   manual = ToInt16(TextValue(f[2]));
   aux = ToInt16(TextValue(f[3]));
 }
 
 void Engine::SplitTradeCell(const std::string& cell, double& first, double& second) {
   auto f = SplitCell<2>(cell);
-  first = TextValue(f[0]);
-  second = TextValue(f[1]);
+  first = ItemAmountValue(f[0]);
+  second = ItemAmountValue(f[1]);
 }
 
 void Engine::SplitAdjustmentCell(const std::string& cell, std::string& desc1, std::string& desc2, double& cap1,

@@ -30,7 +30,8 @@ bool FitsWorksheet(const grid::Workbook& wb, std::string& why);
 // How a page value is written in its worksheet cell. A number cell keeps the double itself
 // (the page fields, the option prices); the parts of the start-up items and the trade values
 // are written to three decimals (pattern "#.###"; an amount below 0.0005 that is not 0 with
-// the digits that give it back, so that the part holding it stays the one that does); the
+// the digits that give it back, so that the part holding it stays the one that does, and a
+// zero of minus sign, the side of an item whose amount is 0, as "-."); the
 // adjustments, the end-of-lease fees and their totals to fifteen significant digits.
 enum class StoredForm { Exact, ThreeDecimals, FifteenDigits };
 

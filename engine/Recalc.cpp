@@ -2,9 +2,12 @@
 // sheet with its labels and hands over to the result display.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -47,19 +50,25 @@ constexpr size_t kSecurity = 0, kFirstPayment = 5;
 // cap cost depend on the amounts the pass before placed) and the rent charge of the pass
 // before.
 struct PassState {
-  std::array<StartUpItem, 16> items{};
-  double totalRent = 0;
+  // The state the page is in now.
+  explicit PassState(const Engine& e) : PassState(e, std::make_index_sequence<16>()) {}
+  std::array<StartUpItem, 16> items;
+  double totalRent;
+
+ private:
+  // The items copied one by one, each from its own place (a few moves each: a settling
+  // takes the state on every pass).
+  template <size_t... I>
+  PassState(const Engine& e, std::index_sequence<I...>) : items{{e.items.*kAllItems[I]...}}, totalRent(e.res.TotalRent) {}
 };
 
-PassState Capture(const Engine& e) {
-  PassState s;
-  for (size_t n = 0; n < 16; ++n) s.items[n] = e.items.*kAllItems[n];
-  s.totalRent = e.res.TotalRent;
-  return s;
+template <size_t... I>
+void CopyIn(const std::array<StartUpItem, 16>& from, PageItems& to, std::index_sequence<I...>) {
+  ((to.*kAllItems[I] = from[I]), ...);
 }
 
 void Restore(Engine& e, const PassState& s) {
-  for (size_t n = 0; n < 16; ++n) e.items.*kAllItems[n] = s.items[n];
+  CopyIn(s.items, e.items, std::make_index_sequence<16>());
   e.res.TotalRent = s.totalRent;
 }
 
@@ -70,18 +79,24 @@ bool Same(const PassState& a, const PassState& b) {
   return a.totalRent == b.totalRent;
 }
 
-// The largest change from one starting point to the next.
-double Change(const PassState& a, const PassState& b) {
-  double most = std::fabs(a.totalRent - b.totalRent);
-  for (size_t n = 0; n < 16; ++n)
-    most = std::max({most, std::fabs(a.items[n].Cap - b.items[n].Cap), std::fabs(a.items[n].Cash - b.items[n].Cash)});
-  return most;
-}
+// Whether every split of `a` and its rent are finite numbers, and the largest change from
+// the starting point `b` before it to `a`.
+struct Step {
+  bool finite;
+  double change;
+};
 
-bool AllFinite(const PassState& s) {
-  for (const StartUpItem& it : s.items)
-    if (!std::isfinite(it.Cap) || !std::isfinite(it.Cash)) return false;
-  return std::isfinite(s.totalRent);
+Step StepFrom(const PassState& a, const PassState& b) {
+  // A value times 0 is 0 for a finite value, not a number else.
+  double zero = a.totalRent * 0.0;
+  double most = std::fabs(a.totalRent - b.totalRent);
+  for (size_t n = 0; n < 16; ++n) {
+    zero += a.items[n].Cap * 0.0 + a.items[n].Cash * 0.0;
+    const double cap = std::fabs(a.items[n].Cap - b.items[n].Cap), cash = std::fabs(a.items[n].Cash - b.items[n].Cash);
+    if (most < cap) most = cap;
+    if (most < cash) most = cash;
+  }
+  return {zero == 0, most};
 }
 
 // A fixed order of states (item by item, capitalised part before cash part), the last
@@ -148,46 +163,82 @@ bool Better(const CycleEnd& a, const CycleEnd& b, const std::vector<PassState>& 
   return Before(states[a.index], states[b.index]);
 }
 
+// Every number the calculation writes: its results, the parts, amounts and taxes of the
+// items, the totals of the lists and the page fields it sets; and the values of them that
+// can be empty.
+constexpr double PageResults::*kResultNumbers[] = {
+    &PageResults::TotalOptInv,   &PageResults::TotalOptMSRP,    &PageResults::TotalInvoice, &PageResults::TotalMSRP,
+    &PageResults::MSRP,          &PageResults::MarginPerc,      &PageResults::PurchPrice,   &PageResults::TotalTradeEquity,
+    &PageResults::GrossCapCost,  &PageResults::CapCost,         &PageResults::OptionDiscountTotal,
+    &PageResults::PaymentNT,     &PageResults::PaymentWT,       &PageResults::TotalRent,    &PageResults::LCashReqd,
+    &PageResults::LInitCost,     &PageResults::PInitCost,       &PageResults::CInitCost,    &PageResults::LLIIC,
+    &PageResults::PLIIC,         &PageResults::CLIIC,           &PageResults::LLIPmt,       &PageResults::PLIPmt,
+    &PageResults::LeaseFC,       &PageResults::PurchFC,         &PageResults::CashFC,       &PageResults::TotalTaxFee,
+    &PageResults::LoanPrinciple, &PageResults::PurPmnt,         &PageResults::PCashReqd,    &PageResults::CCashReqd};
+constexpr double PaymentParts::*kPaymentNumbers[] = {
+    &PaymentParts::Cap,       &PaymentParts::Factor,    &PaymentParts::Depreciation, &PaymentParts::RentCharge,
+    &PaymentParts::AdminFee,  &PaymentParts::LuxuryTax, &PaymentParts::Taxed,        &PaymentParts::Tax};
+constexpr Var PageResults::*kResultVars[] = {&PageResults::ResPerc, &PageResults::Payoff, &PageResults::LeaseCashRatio,
+                                             &PageResults::LeaseLoanRatio, &PageResults::LoanCashRatio};
+
+// Calls `number` with every number the calculation writes and `maybe` with every value of
+// them that can be empty (each member named once, so that the calls are a few moves each).
+template <class Number, class Maybe>
+void EveryFigure(Engine& e, Number number, Maybe maybe) {
+  PageResults& r = e.res;
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (number(r.*kResultNumbers[I]), ...);
+  }(std::make_index_sequence<std::size(kResultNumbers)>());
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (number(r.Payment.*kPaymentNumbers[I]), ...);
+  }(std::make_index_sequence<std::size(kPaymentNumbers)>());
+  number(r.TotalStartUps.Cap);
+  number(r.TotalStartUps.Cash);
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (maybe(r.*kResultVars[I]), ...);
+  }(std::make_index_sequence<std::size(kResultVars)>());
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((number((e.items.*kAllItems[I]).Cap), number((e.items.*kAllItems[I]).Cash),
+      number((e.items.*kAllItems[I]).Amount), number((e.items.*kAllItems[I]).Tax)),
+     ...);
+  }(std::make_index_sequence<16>());
+  number(e.items.TotalAdjust.Cap);
+  number(e.items.TotalAdjust.Cash);
+  number(e.items.TotalEOLFees);
+  // The page fields the calculation writes.
+  number(e.page.Factor);
+  number(e.page.LoanMonths);
+  number(e.page.EndLoan);
+  maybe(e.page.PurchSales);
+  maybe(e.page.PurchLuxuryTax);
+}
+
 // Clears what the calculation could not compute as a finite number (inputs that overflow
 // the arithmetic); true when there was any.
 bool ClearNonFinite(Engine& e) {
+  // First whether there is any: a value times 0 is 0 for a finite value, not a number else.
+  double zero = 0;
+  EveryFigure(
+      e, [&zero](double v) { zero += v * 0.0; },
+      [&zero](const Var& v) {
+        if (!v.IsEmpty()) zero += static_cast<double>(v) * 0.0;
+      });
+  if (zero == 0) return false;
   bool cleared = false;
-  auto fix = [&cleared](double& v) {
-    if (!std::isfinite(v)) {
-      v = 0;
-      cleared = true;
-    }
-  };
-  auto fixVar = [&cleared](Var& v) {
-    if (!v.IsEmpty() && !std::isfinite(static_cast<double>(v))) {
-      v = 0.0;
-      cleared = true;
-    }
-  };
-  PageResults& r = e.res;
-  for (double* v : {&r.TotalOptInv, &r.TotalOptMSRP, &r.TotalInvoice, &r.TotalMSRP, &r.MSRP, &r.MarginPerc,
-                    &r.PurchPrice, &r.TotalTradeEquity, &r.GrossCapCost, &r.CapCost, &r.OptionDiscountTotal,
-                    &r.PaymentNT, &r.PaymentWT, &r.TotalRent, &r.TotalStartUps.Cap, &r.TotalStartUps.Cash,
-                    &r.LCashReqd, &r.LInitCost, &r.PInitCost, &r.CInitCost, &r.LLIIC, &r.PLIIC, &r.CLIIC, &r.LLIPmt,
-                    &r.PLIPmt, &r.LeaseFC, &r.PurchFC, &r.CashFC, &r.TotalTaxFee, &r.LoanPrinciple, &r.PurPmnt,
-                    &r.PCashReqd, &r.CCashReqd, &r.Payment.Cap, &r.Payment.Factor, &r.Payment.Depreciation,
-                    &r.Payment.RentCharge, &r.Payment.AdminFee, &r.Payment.LuxuryTax, &r.Payment.Taxed,
-                    &r.Payment.Tax})
-    fix(*v);
-  for (Var* v : {&r.ResPerc, &r.Payoff, &r.LeaseCashRatio, &r.LeaseLoanRatio, &r.LoanCashRatio}) fixVar(*v);
-  for (StartUpItem PageItems::*m : kAllItems) {
-    StartUpItem& it = e.items.*m;
-    for (double* v : {&it.Cap, &it.Cash, &it.Amount, &it.Tax}) fix(*v);
-  }
-  fix(e.items.TotalAdjust.Cap);
-  fix(e.items.TotalAdjust.Cash);
-  fix(e.items.TotalEOLFees);
-  // The page fields the calculation writes.
-  fix(e.page.Factor);
-  fix(e.page.LoanMonths);
-  fix(e.page.EndLoan);
-  fixVar(e.page.PurchSales);
-  fixVar(e.page.PurchLuxuryTax);
+  EveryFigure(
+      e,
+      [&cleared](double& v) {
+        if (!std::isfinite(v)) {
+          v = 0;
+          cleared = true;
+        }
+      },
+      [&cleared](Var& v) {
+        if (!v.IsEmpty() && !std::isfinite(static_cast<double>(v))) {
+          v = 0.0;
+          cleared = true;
+        }
+      });
   return cleared;
 }
 
@@ -197,22 +248,32 @@ const std::string kCaptionSumOfPayments = "Tax on Sum of Pmts";
 // Rows of the start-up sheet whose column 5 shows the item's tax.
 constexpr int kTaxRows[] = {3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15};
 
+// The text of an item's tax in column 5. Most items are untaxed: their text, the pattern's
+// zero section, is formatted once.
+std::string ItemTaxText(double tax) {
+  static const std::string kZeroText = Format(0, kMoneyPattern);
+  return tax == 0 ? kZeroText : Format(tax, kMoneyPattern);
+}
+
 // The state every settling starts from: the amounts the calculation writes back into the
 // page (the parts of the items it places, unless split by hand) and the rent of the pass
-// before are 0; what stays is the side each item is on (`sides`) and every amount the user
-// gave.
+// before are 0; what stays is the side each item is on (`sides`, kept in the parts as
+// PlaceAmount keeps it) and every amount the user gave.
 void StartFromInputs(Engine& e) {
-  auto clear = [](StartUpItem& it, bool parts) {
+  auto clear = [](StartUpItem& it, bool parts, bool capitalised, bool byDefault) {
     it.Amount = 0;
     if (!parts || it.ManualSplit != 0) return;
-    it.Cap = 0;
-    it.Cash = 0;
+    Engine::PlaceAmount(it, capitalised, byDefault);
   };
   PageItems& it = e.items;
-  clear(it.FirstPayment, true);
-  clear(it.Security, !e.sides.depositSplit);
-  for (StartUpItem* item : {&it.LuxuryTax, &it.STaxSumPmt, &it.CapRedTax, &it.RebateTax, &it.STaxOnFeesTaxes})
-    clear(*item, true);
+  const PlacementSides& s = e.sides;
+  clear(it.FirstPayment, true, s.firstPayment, false);
+  clear(it.Security, !s.depositSplit, s.deposit, false);
+  clear(it.LuxuryTax, true, s.luxuryTax, e.tax.LuxuryTaxCapCash != 0);
+  clear(it.STaxSumPmt, true, s.sumPmtTax, e.tax.DefaultCapCash != 0);
+  clear(it.CapRedTax, true, s.capRedTax, false);
+  clear(it.RebateTax, true, s.rebateTax, false);
+  clear(it.STaxOnFeesTaxes, true, s.feeTaxes, false);
   e.res.TotalRent = 0;
 }
 
@@ -220,11 +281,12 @@ void StartFromInputs(Engine& e) {
 // part takes the payment itself (its cash part is 0 all through a settling: CalcLease fills
 // only the cash part of a first payment paid in cash), so the same payment leaves the same
 // part. False when there is nothing to capitalise (a payment below 0, or no number): the
-// first payment is then left as it is and paid in cash at the end.
+// first payment is then left as it is and paid in cash at the end, and stays capitalised
+// (its capitalised part a zero of minus sign, as StartFromInputs left it).
 bool StepFirstPayment(Engine& e) {
   const double payment = e.res.PaymentWT;
   if (!(payment >= 0)) return false;
-  e.items.FirstPayment.Cap = payment;
+  e.items.FirstPayment.Cap = payment == 0 ? -0.0 : payment;
   return true;
 }
 
@@ -233,9 +295,11 @@ enum class Settled { Yes, Stopped, Diverges };
 // The passes from the state StartFromInputs gave, until a state comes back. The results are
 // those of one state (a settled one, or the chosen state of a cycle).
 Settled Settle(Engine& e, bool settleFirst) {
-  std::vector<PassState> seen;
-  seen.reserve(8);
-  seen.push_back(Capture(e));
+  // The states seen, kept from one settling to the next so that a settling allocates
+  // nothing (a settling runs no other).
+  thread_local std::vector<PassState> seen;
+  seen.clear();
+  seen.emplace_back(e);
   e.CalcLease();
 
   int growing = 0;
@@ -244,24 +308,32 @@ Settled Settle(Engine& e, bool settleFirst) {
   bool stopped = false;
   for (int pass = 0; pass < kMaxPasses && repeatOf == SIZE_MAX; ++pass) {
     if (settleFirst) settleFirst = StepFirstPayment(e);
-    PassState now = Capture(e);
-    if (!AllFinite(now)) {
+    // The state now, taken in its place at the end of the states seen; it stays there only
+    // when it is a new one.
+    seen.emplace_back(e);
+    const PassState& now = seen.back();
+    const size_t before = seen.size() - 1;
+    const Step step = StepFrom(now, seen[before - 1]);
+    if (!step.finite) {
       // Inputs that overflow the arithmetic: the last pass stands (NonFinite tells).
+      seen.pop_back();
       stopped = true;
       break;
     }
-    const double change = Change(now, seen.back());
+    const double change = step.change;
     growing = (pass > 0 && change > lastChange) ? growing + 1 : 0;
     lastChange = change;
     if (growing >= kDivergingSteps) return Settled::Diverges;
-    for (size_t j = seen.size(); j-- > 0;) {
+    for (size_t j = before; j-- > 0;) {
       if (Same(now, seen[j])) {
         repeatOf = j;
         break;
       }
     }
-    if (repeatOf != SIZE_MAX) break;
-    seen.push_back(std::move(now));
+    if (repeatOf != SIZE_MAX) {
+      seen.pop_back();
+      break;
+    }
     e.CalcLease();
   }
   if (repeatOf == SIZE_MAX && !stopped) return Settled::Diverges;
@@ -298,7 +370,7 @@ Settled Settle(Engine& e, bool settleFirst) {
 void OneStep(Engine& e, bool settleFirst) {
   e.CalcLease();
   if (settleFirst) StepFirstPayment(e);
-  const PassState first = Capture(e);
+  const PassState first(e);
   e.CalcLease();
   FinishPass(e, first);
 }
@@ -349,29 +421,97 @@ void Engine::RestoreCalculated(const PageInputs& in) {
   page.PurchLuxuryTax = in.page.PurchLuxuryTax;
 }
 
+namespace {
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// The items of the start-up sheet's rows 2..16 (ItemOfRow), and the ids of their check boxes
+// (StartUpCheckBoxId), as RecalcPage walks the rows on every call.
+constexpr StartUpItem PageItems::*kRowItems[15] = {
+    &PageItems::FirstPayment, &PageItems::Security,    &PageItems::Registration,   &PageItems::Title,
+    &PageItems::DocumentFee,  &PageItems::STaxSumPmt,  &PageItems::CapRedTax,      &PageItems::RebateTax,
+    &PageItems::LuxuryTax,    &PageItems::TradeEquity, &PageItems::Acquisition,    &PageItems::LeaseRebate,
+    &PageItems::PrePaidMileFee, &PageItems::OtherFee,  &PageItems::STaxOnFeesTaxes};
+
+const std::array<int, 15>& RowCheckBoxes() {
+  static const std::array<int, 15> ids = [] {
+    std::array<int, 15> a{};
+    for (int row = 2; row <= 16; ++row) a[static_cast<size_t>(row - 2)] = StartUpCheckBoxId(row);
+    return a;
+  }();
+  return ids;
+}
+
+}  // namespace
+
 void Engine::RecalcPage() {
   SettlePage();
 
-  // The start-up costs sheet.
+  // The start-up costs sheet and its labels. Only what differs from what they show is
+  // written (StartUpSheetShown): the sheet as it stands is known while its revision is the
+  // one RecalcPage left.
+  StartUpSheetShown& shown = startUpsShown;
+  const bool known = shown.revision != 0 && shown.revision == StartUpsSheet.Revision();
+  auto amount = [&](int row, int col, double v) {
+    double& was = shown.amounts[static_cast<size_t>(row - 2)][static_cast<size_t>(col - 2)];
+    if (known && SameBits(was, v)) return;
+    StartUpsSheet.SetNumberRC(row, col, v);
+    was = v;
+  };
+  const bool purchasePriceCaption = tax.TaxMethod == 1;
+  bool splitsAsFormatted = known && shown.formatted;
+  const std::array<int, 15>& boxes = RowCheckBoxes();
   for (int row = 2; row <= 16; ++row) {
-    const StartUpItem* item = ItemOfRow(row);
-    if (row == static_cast<int>(StartUpRow::STaxSumPmt))
-      StartUpsSheet.SetTextRC(row, 1, tax.TaxMethod == 1 ? kCaptionPurchasePrice : kCaptionSumOfPayments);
-    StartUpsSheet.SetNumberRC(row, 2, item->Cap);
-    StartUpsSheet.SetNumberRC(row, 3, item->Cash);
+    const size_t k = static_cast<size_t>(row - 2);
+    const StartUpItem* item = &(items.*kRowItems[k]);
+    if (row == static_cast<int>(StartUpRow::STaxSumPmt) && !(known && shown.purchasePriceCaption == purchasePriceCaption)) {
+      StartUpsSheet.SetTextRC(row, 1, purchasePriceCaption ? kCaptionPurchasePrice : kCaptionSumOfPayments);
+      shown.purchasePriceCaption = purchasePriceCaption;
+    }
+    amount(row, 2, item->Cap);
+    amount(row, 3, item->Cash);
+    // The taxable check boxes (ShowTaxableChecks).
+    const int box = boxes[k];
+    const int16_t alsoTax = item->AlsoTax != 0 ? 1 : 0;
+    if (box != 0 && !(known && shown.alsoTax[k] == alsoTax)) {
+      StartUpsSheet.SetObjValue(box, alsoTax);
+      shown.alsoTax[k] = alsoTax;
+    }
+    if (shown.manualSplit[k] != item->ManualSplit) splitsAsFormatted = false;
   }
-  StartUpsLabel2[0] = Format(page.CapRd, kMoneyPattern);
-  ShowTaxableChecks();
-  ShowItemTaxes();
+  if (!(shown.revision != 0 && SameBits(shown.capRd, page.CapRd) && StartUpsLabel2[0] == shown.labels[0])) {
+    StartUpsLabel2[0] = Format(page.CapRd, kMoneyPattern);
+    shown.capRd = page.CapRd;
+    shown.labels[0] = StartUpsLabel2[0];
+  }
+  // The items' taxes (ShowItemTaxes).
+  for (size_t n = 0; n < std::size(kTaxRows); ++n) {
+    const double itemTax = (items.*kRowItems[kTaxRows[n] - 2]).Tax;
+    if (known && SameBits(shown.taxes[n], itemTax)) continue;
+    StartUpsSheet.SetTextRC(kTaxRows[n], 5, ItemTaxText(itemTax));
+    shown.taxes[n] = itemTax;
+  }
   SumStartUps();
   for (double* total : {&res.TotalStartUps.Cap, &res.TotalStartUps.Cash})
     if (!std::isfinite(*total)) *total = 0;  // items too large to add up (NonFinite is set)
   const int totals = static_cast<int>(StartUpRow::Totals);
-  StartUpsSheet.SetNumberRC(totals, 2, res.TotalStartUps.Cap);
-  StartUpsSheet.SetNumberRC(totals, 3, res.TotalStartUps.Cash);
+  amount(totals, 2, res.TotalStartUps.Cap);
+  amount(totals, 3, res.TotalStartUps.Cash);
   // The whole cash required at signing, cash adjustments included: the main window's figure.
-  StartUpsLabel2[1] = Format(res.LCashReqd, kMoneyPattern);
-  if (SkipSheetFormat == 0) FormatStartUpsSheet();
+  if (!(shown.revision != 0 && SameBits(shown.cashRequired, res.LCashReqd) && StartUpsLabel2[1] == shown.labels[1])) {
+    StartUpsLabel2[1] = Format(res.LCashReqd, kMoneyPattern);
+    shown.cashRequired = res.LCashReqd;
+    shown.labels[1] = StartUpsLabel2[1];
+  }
+  if (SkipSheetFormat == 0) {
+    // Fonts are set by FormatStartUpsSheet alone; no value written above changes one.
+    if (!splitsAsFormatted) FormatStartUpsSheet();
+    for (size_t k = 0; k < 15; ++k) shown.manualSplit[k] = (items.*kRowItems[k]).ManualSplit;
+    shown.formatted = true;
+  } else {
+    shown.formatted = false;
+  }
+  shown.revision = StartUpsSheet.Revision();
   if (host != nullptr) host->ShowPageResults();
 }
 
@@ -461,12 +601,7 @@ void Engine::ShowTaxableChecks() {
 }
 
 void Engine::ShowItemTaxes() {
-  // Most items are untaxed: their text, the pattern's zero section, is formatted once.
-  static const std::string kZeroText = Format(0, kMoneyPattern);
-  for (int row : kTaxRows) {
-    const double tax = ItemOfRow(row)->Tax;
-    StartUpsSheet.SetTextRC(row, 5, tax == 0 ? kZeroText : Format(tax, kMoneyPattern));
-  }
+  for (int row : kTaxRows) StartUpsSheet.SetTextRC(row, 5, ItemTaxText(ItemOfRow(row)->Tax));
 }
 
 // Amounts split by hand are shown in bold.

@@ -8,18 +8,10 @@
 
 namespace qv {
 
-double Engine::Cents(double v) {
+double rounding::CentsAsThePatternShows(double v) {
   if (!std::isfinite(v)) return 0;
-  // Far from a half cent, rounding the binary value gives what the pattern shows; near one
-  // (or beyond the range where a cent is well apart from the next double) the pattern's own
-  // rounding of the decimal value decides. This runs in every page calculation.
-  const double x = v * 100;
-  const double f = x - std::floor(x);
-  if (std::fabs(x) < 1e11 && std::fabs(f - 0.5) > 1e-4) return std::round(x) / 100 + 0.0;
   return TextValue(Format(v, "0.00"));
 }
-
-double Engine::PaymentsTotal(double count, double payment) { return Cents(count * Cents(payment)); }
 
 PaymentLines Engine::ShownPaymentLines() const {
   const PaymentParts& p = res.Payment;
@@ -84,9 +76,13 @@ double Engine::ShownTaxFeeTotal() const {
 }
 
 double Engine::PurchaseBalance(double price, double downPmt) const {
+  return PurchaseBalance(price, downPmt, ShownTaxFeeTotal());
+}
+
+double Engine::PurchaseBalance(double price, double downPmt, double taxFeeTotal) const {
   // The amounts typed (or solved for) are taken as they are, so that a solved down payment
   // gives back its payment; the taxes and fees are the cents shown.
-  return price - items.TradeAllowance + ShownTaxFeeTotal() + items.TradePayoff - page.PurchRebate - downPmt;
+  return price - items.TradeAllowance + taxFeeTotal + items.TradePayoff - page.PurchRebate - downPmt;
 }
 
 }  // namespace qv

@@ -2,7 +2,9 @@
 // item's own tax, trade equity, pre-paid miles and the excess-mileage fee), the rules by
 // which a computed amount goes to the capitalised or the cash side, and the purchase sales
 // tax of the loan and cash comparison.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/PageStore.h"
@@ -11,24 +13,13 @@ namespace qv {
 
 namespace {
 
-// A computed amount goes wholly to the item's side.
-void Place(StartUpItem& it, bool capitalised) {
-  if (capitalised) {
-    it.Cap = it.Amount;
-    it.Cash = 0;
-  } else {
-    it.Cash = it.Amount;
-    it.Cap = 0;
-  }
-}
-
 // A 0 / 1 setting read as 0 or 1 whatever a hand-edited settings file holds.
 double Flag01(int16_t v) { return v != 0 ? 1 : 0; }
 
-void ClearItem(StartUpItem& it) {
+// An item that has no amount under the page as it stands: 0 on its side.
+void ClearItem(StartUpItem& it, bool capitalised, bool byDefault) {
   it.Amount = 0;
-  it.Cap = 0;
-  it.Cash = 0;
+  Engine::PlaceAmount(it, capitalised, byDefault);
 }
 
 // Miles over the allowance for the term; never negative.
@@ -42,51 +33,77 @@ double PrePaidMileFeeAmount(const PageRecord& p) {
   return ExcessMiles(p.PrePaidActualMiles, p.AllowedMiles, p.Months) * p.PrePaidCentsPerMile;
 }
 
+// A part that holds an amount, or the zero of minus sign that keeps a side: any part but a
+// zero of plus sign.
+bool HoldsSide(double part) { return std::bit_cast<uint64_t>(part) != 0; }
+
 }  // namespace
 
+bool Engine::SideOf(const StartUpItem& item, bool byDefault) {
+  if (HoldsSide(item.Cap)) return true;
+  if (HoldsSide(item.Cash)) return false;
+  return byDefault;
+}
+
+void Engine::PlaceAmount(StartUpItem& it, bool capitalised, bool byDefault) {
+  if (capitalised) {
+    it.Cap = it.Amount;
+    it.Cash = 0;
+  } else {
+    it.Cash = it.Amount;
+    it.Cap = 0;
+  }
+  // An amount of 0 on the side the item would not take when empty: the side is kept as the
+  // sign of that zero.
+  if (it.Amount == 0 && capitalised != byDefault) (capitalised ? it.Cap : it.Cash) = -0.0;
+}
+
 PlacementSides Engine::PlacementSidesOf(const PageItems& it, const TaxSetting& tax) {
-  // An item that holds an amount is on the side that holds it; one that holds none on its
-  // default side: the setting's for the luxury tax and the tax on the payments, cash for the
-  // others.
-  auto side = [](const StartUpItem& item, int16_t byDefault) {
-    if (item.Cap != 0) return true;
-    if (item.Cash != 0) return false;
-    return byDefault != 0;
-  };
+  // An item is on the side its parts show (SideOf): the side that holds its amount, or the
+  // side a zero of minus sign keeps; an item that shows none is on its default side: the
+  // setting's for the luxury tax and the tax on the payments, cash for the others.
   PlacementSides s;
-  s.firstPayment = it.FirstPayment.Cap != 0;
+  // A capitalised first payment that the calculation could not capitalise (a payment below
+  // 0) shows the payment on the cash side: its capitalised part, a zero of minus sign, says
+  // where it is.
+  s.firstPayment = HoldsSide(it.FirstPayment.Cap);
   // A deposit with both parts keeps its split; otherwise it is where it is, cash when empty.
   s.depositSplit = it.Security.Cap != 0 && it.Security.Cash != 0;
-  s.deposit = it.Security.Cap != 0 && !s.depositSplit;
-  s.luxuryTax = side(it.LuxuryTax, tax.LuxuryTaxCapCash);
-  s.sumPmtTax = side(it.STaxSumPmt, tax.DefaultCapCash);
-  s.capRedTax = it.CapRedTax.Cap != 0;
-  s.rebateTax = it.RebateTax.Cap != 0;
-  s.feeTaxes = it.STaxOnFeesTaxes.Cap != 0;
+  s.deposit = !s.depositSplit && SideOf(it.Security, false);
+  s.luxuryTax = SideOf(it.LuxuryTax, tax.LuxuryTaxCapCash != 0);
+  s.sumPmtTax = SideOf(it.STaxSumPmt, tax.DefaultCapCash != 0);
+  s.capRedTax = SideOf(it.CapRedTax, false);
+  s.rebateTax = SideOf(it.RebateTax, false);
+  s.feeTaxes = SideOf(it.STaxOnFeesTaxes, false);
   return s;
 }
 
 void Engine::CalcStartUpTaxes() {
+  // Outside a settling the items are placed on the sides they now show.
+  if (!settling) sides = PlacementSidesOf(items, tax);
+  CalcStartUpTaxesOnSides();
+}
+
+void Engine::CalcStartUpTaxesOnSides() {
   PageItems& it = items;
   const double r = tax.LeaseTaxRate;
   const float method = tax.TaxMethod;
-  // Outside a settling the items are placed on the sides they now show.
-  if (!settling) sides = PlacementSidesOf(items, tax);
   sumPmtTaxUnbounded = false;
 
   // The lease tax on the sum of payments: no up-front item under method 0.
+  const bool sumPmtDefault = tax.DefaultCapCash != 0;
   auto placeSumPmt = [&] {
     if (method == 0)
-      ClearItem(it.STaxSumPmt);
+      ClearItem(it.STaxSumPmt, sides.sumPmtTax, sumPmtDefault);
     else
-      Place(it.STaxSumPmt, sides.sumPmtTax);
+      PlaceAmount(it.STaxSumPmt, sides.sumPmtTax, sumPmtDefault);
   };
 
   // 1. Luxury tax on the price above the threshold (rate fraction in single precision).
   double over = res.PurchPrice - tax.LuxuryThreshold;
   if (over < 0) over = 0;
   it.LuxuryTax.Amount = over * static_cast<double>(tax.LuxuryTaxRate / 100.0f);
-  if (it.LuxuryTax.ManualSplit == 0) Place(it.LuxuryTax, sides.luxuryTax);
+  if (it.LuxuryTax.ManualSplit == 0) PlaceAmount(it.LuxuryTax, sides.luxuryTax, tax.LuxuryTaxCapCash != 0);
 
   // 2. The capitalised amount whose payments carry the lease tax.
   const bool method3 = method == 3;
@@ -141,10 +158,10 @@ void Engine::CalcStartUpTaxes() {
   // amount a page shown before left).
   if (it.CapRedTax.ManualSplit == 0) {
     if (tax.AlsoTaxCapRedCash == 0) {
-      ClearItem(it.CapRedTax);
+      ClearItem(it.CapRedTax, sides.capRedTax, false);
     } else {
       it.CapRedTax.Amount = r * page.CapRd / 100;
-      Place(it.CapRedTax, sides.capRedTax);
+      PlaceAmount(it.CapRedTax, sides.capRedTax, false);
     }
   } else {
     it.CapRedTax.Amount = tax.AlsoTaxCapRedCash == 0 ? 0 : r * page.CapRd / 100;
@@ -157,10 +174,10 @@ void Engine::CalcStartUpTaxes() {
           : (Flag01(tax.AlsoTaxRebateCash) * it.LeaseRebate.Cash * r + r * it.LeaseRebate.Cap) / 100;
   if (it.RebateTax.ManualSplit == 0) {
     if (it.LeaseRebate.AlsoTax == 0) {
-      ClearItem(it.RebateTax);
+      ClearItem(it.RebateTax, sides.rebateTax, false);
     } else {
       it.RebateTax.Amount = rebateTax;
-      Place(it.RebateTax, sides.rebateTax);
+      PlaceAmount(it.RebateTax, sides.rebateTax, false);
     }
   } else {
     it.RebateTax.Amount = rebateTax;
@@ -185,7 +202,7 @@ void Engine::CalcStartUpTaxes() {
 
   // 8. Tax on fees and taxes.
   it.STaxOnFeesTaxes.Amount = feeTaxes;
-  if (it.STaxOnFeesTaxes.ManualSplit == 0) Place(it.STaxOnFeesTaxes, sides.feeTaxes);
+  if (it.STaxOnFeesTaxes.ManualSplit == 0) PlaceAmount(it.STaxOnFeesTaxes, sides.feeTaxes, false);
 
   // 9. Maximum lease tax: the tax on payments takes what the other taxes leave, not below 0.
   // A tax on the payments without end is over any maximum, and the maximum bounds it.
@@ -249,7 +266,7 @@ void Engine::CalcMileageFees() {
   StartUpItem& fee = items.PrePaidMileFee;
   fee.Amount = PrePaidMileFeeAmount(page);
   // Cash unless the fee is already capitalised.
-  if (fee.ManualSplit == 0) Place(fee, fee.Cap != 0);
+  if (fee.ManualSplit == 0) PlaceAmount(fee, SideOf(fee, false), false);
 
   items.EOLFees[1].Amount = ExcessMiles(page.EOLActualMiles, page.AllowedMiles, page.Months) * page.EOLCentsperMile;
 

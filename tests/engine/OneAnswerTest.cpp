@@ -173,6 +173,136 @@ TEST(OneAnswer, EveryPageGivesTheSameFiguresWhateverCameBefore) {
   }
 }
 
+// The page of a capitalised first payment, worked by hand: invoice 20,000, MSRP 22,000,
+// destination 500, margin 1,000, factor .0025, 36 months, residual 12,000, no lease tax,
+// lease method 0, the first payment capitalised (as the start-up window leaves it: its
+// capitalised part holds an amount).
+void CapitalisedFirstPaymentPage(Engine& e) {
+  test::SetUpCommonPage(e);
+  e.tax.LeaseTaxRate = 0;
+  e.items.FirstPayment.Cap = 1;
+}
+
+// A page typed into a fresh program and calculated.
+Figures Fresh(const std::function<void(Engine&)>& type) {
+  Engine e;
+  type(e);
+  e.RecalcPage();
+  return Take(e);
+}
+
+// A payment below 0 leaves a capitalised first payment nothing to capitalise; it stays
+// capitalised all the same, and the page given its cap reduction back shows the figures of
+// the same page typed fresh. The payment of the page: cap 21,500 + 358.49 = 21,858.49,
+// (21,858.49 - 12,000) / 36 + (21,858.49 + 12,000) x .0025 = 273.846944 + 84.646225 =
+// 358.493169. With a cap reduction of 20,000 the first payment can not be capitalised: cap
+// 1,500, (1,500 - 12,000) / 36 + 13,500 x .0025 = -291.666667 + 33.75 = -257.916667, shown
+// as 0.00 capitalised and -257.92 in cash.
+TEST(OneAnswer, ACapitalisedFirstPaymentStaysCapitalisedThroughANegativePayment) {
+  const Figures want = Fresh(CapitalisedFirstPaymentPage);
+  Engine e;
+  CapitalisedFirstPaymentPage(e);
+  e.RecalcPage();
+  EXPECT_NEAR(e.res.PaymentWT, 358.493169, 5e-7);
+  EXPECT_NEAR(e.items.FirstPayment.Cap, 358.493169, 5e-7);
+  EXPECT_EQ(e.items.FirstPayment.Cash, 0);
+  EXPECT_NEAR(e.res.CapCost, 21858.49, 1e-9);
+
+  e.page.CapRd = 20000;
+  e.RecalcPage();
+  EXPECT_NEAR(e.res.PaymentWT, -257.916667, 5e-7);
+  EXPECT_EQ(e.items.FirstPayment.Cap, 0);
+  EXPECT_NEAR(e.items.FirstPayment.Cash, -257.916667, 5e-7);
+  EXPECT_TRUE(Engine::PlacementSidesOf(e.items, e.tax).firstPayment) << "the first payment is still capitalised";
+  EXPECT_NEAR(e.res.CapCost, 1500, 1e-9);
+
+  // A second calculation of the same page changes nothing.
+  const Figures negative = Take(e);
+  e.RecalcPage();
+  EXPECT_EQ(Differences(negative, Take(e)), "");
+
+  e.page.CapRd = 0;
+  e.RecalcPage();
+  EXPECT_NEAR(e.res.PaymentWT, 358.493169, 5e-7);
+  EXPECT_NEAR(e.items.FirstPayment.Cap, 358.493169, 5e-7);
+  EXPECT_EQ(Differences(want, Take(e)), "");
+}
+
+// A one-month term with a payment below 0 leaves the capitalised first payment the same
+// way by itself: (21,500 - 30,000) / 1 + 51,500 x .0025 = -8,371.25. The term and residual
+// of the page typed back (with the loan term and the value at the end the comparison took
+// from them) give the figures of the page typed fresh.
+TEST(OneAnswer, AOneMonthTermWithANegativePaymentKeepsTheFirstPaymentCapitalised) {
+  const Figures want = Fresh(CapitalisedFirstPaymentPage);
+  Engine e;
+  CapitalisedFirstPaymentPage(e);
+  e.page.Months = 1;
+  e.page.Residual = 30000;
+  e.RecalcPage();
+  EXPECT_NEAR(e.res.PaymentWT, -8371.25, 1e-9);
+  EXPECT_NEAR(e.items.FirstPayment.Cash, -8371.25, 1e-9);
+  EXPECT_TRUE(Engine::PlacementSidesOf(e.items, e.tax).firstPayment);
+  e.page.Months = 36;
+  e.page.Residual = 12000;
+  e.page.LoanMonths = 0;
+  e.page.EndLoan = 0;
+  e.RecalcPage();
+  EXPECT_EQ(Differences(want, Take(e)), "");
+}
+
+// Where the user put an item is an input of the page, never read from an amount a
+// calculation left: random pages calculated first with other amounts or another tax
+// setting that leave items with nothing on their side (a cap reduction or a residual that
+// takes the payment below 0, a term of one month or none, a price below the luxury
+// threshold, no cap reduction, no lease tax, the tax method without up-front tax), then
+// given their own amounts and setting back, give the figures of the same page typed fresh.
+TEST(OneAnswer, APageGivesItsOwnFiguresAgainAfterOtherAmounts) {
+  Dice dice(20261213);
+  int failures = 0;
+  const char* const kWhat[] = {"payment below 0 by a cap reduction", "one-month term", "no term",
+                               "price below the luxury threshold", "no cap reduction", "no lease tax",
+                               "tax method 0", "payment below 0 by a residual"};
+  for (int n = 0; n < 3000 && failures < 5; ++n) {
+    const Deal deal = RandomDeal(dice);
+    Engine alone;
+    Enter(alone, deal);
+    alone.RecalcPage();
+    const Figures want = Take(alone);
+
+    Engine e;
+    Enter(e, deal);
+    if (dice.Chance(50)) e.RecalcPage();
+    std::string what;
+    for (int k = 0, changes = 1 + dice.Pick(2); k < changes; ++k) {
+      const int v = dice.Pick(8);
+      what += std::string(what.empty() ? "" : ", ") + kWhat[v];
+      PageRecord& p = e.page;
+      switch (v) {
+        case 0: p.CapRd = p.BaseInv + p.Margin + dice.Range(0, 8000, 0.5); break;
+        case 1: p.Months = 1; break;
+        case 2: p.Months = 0; break;
+        case 3:
+          p.BaseInv = dice.Range(12000, 20000, 0.5);
+          p.Margin = 0;
+          break;
+        case 4: p.CapRd = 0; break;
+        case 5: e.tax.LeaseTaxRate = 0; break;
+        case 6: e.tax.TaxMethod = 0; break;
+        default: p.Residual = p.BaseMSRP * 2; break;
+      }
+      e.RecalcPage();
+    }
+    e.page = deal.page;
+    e.tax = deal.tax;
+    e.RecalcPage();
+    if (std::string d = Differences(want, Take(e)); !d.empty()) {
+      ++failures;
+      ADD_FAILURE() << "page " << n << " (method " << deal.page.LType << ", tax method " << deal.tax.TaxMethod
+                    << ") after " << what << ": " << d;
+    }
+  }
+}
+
 // The trials of the searches and tables start from the page by putting back what the
 // calculation wrote (Engine::RestoreCalculated): a calculation writes nothing else.
 TEST(OneAnswer, ACalculationWritesNothingRestoreCalculatedDoesNotPutBack) {

@@ -498,6 +498,23 @@ TEST(PageItems, CellParsers) {
     EXPECT_EQ(aux, c.aux) << c.cell;
   }
 
+  // A zero written with a minus sign is a zero of minus sign (the side of an item whose
+  // amount is 0); any other zero, and the zeros of files written before, is a plain 0.
+  struct SignCase {
+    std::string cell;
+    bool capMinus, cashMinus;
+  } signCases[] = {
+      {".\t.\t 0\t 0", false, false},
+      {"-.\t-257.917\t 0\t 0", true, false},
+      {".\t-.\t 0\t 0", false, true},
+      {" -0\t-x\t 0\t 0", true, false},
+  };
+  for (const SignCase& c : signCases) {
+    Engine::SplitItemCell(c.cell, cap, cash, manual, aux);
+    EXPECT_EQ(cap == 0 && std::signbit(cap), c.capMinus) << c.cell;
+    EXPECT_EQ(cash == 0 && std::signbit(cash), c.cashMinus) << c.cell;
+  }
+
   std::string d1 = "x", d2 = "x";
   double a = 9, b = 9, c1 = 9, c2 = 9;
   Engine::SplitAdjustmentCell("Only one", d1, d2, a, b, c1, c2);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Runtime.h"
-#include "tests/engine/CommonPage.h"
+#include "tests/engine/RandomPages.h"
 
 namespace qv {
 namespace {
@@ -468,6 +468,80 @@ TEST_F(RecalcTest, WithoutAHostTheResultsAreStillComputed) {
   e.host = nullptr;
   e.RecalcPage();
   EXPECT_NEAR(e.res.PaymentWT, 368.497222, 5e-7);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The cells of rows 1 to 17 that differ between two start-up sheets (text, number, font)
+// and the check boxes whose values differ.
+std::string SheetDifferences(const grid::Sheet& a, const grid::Sheet& b) {
+  std::string out;
+  for (int row = 1; row <= 17; ++row)
+    for (int col = 1; col <= 5; ++col) {
+      const grid::Cell* x = a.CellAt(row, col);
+      const grid::Cell* y = b.CellAt(row, col);
+      if (!((x ? *x : grid::Cell{}) == (y ? *y : grid::Cell{})))
+        out += "(" + std::to_string(row) + ", " + std::to_string(col) + ") " + a.TextRC(row, col) + " / " +
+               b.TextRC(row, col) + "; ";
+    }
+  for (const auto& [id, box] : a.CheckBoxes())
+    if (box.value != b.ObjValue(id)) out += "check box " + std::to_string(id) + "; ";
+  return out;
+}
+
+// The start-up sheet and its labels after a recalculation are those of the page alone,
+// whatever the sheet showed before: a page after other pages, after a recalculation that
+// left the formatting out, and after the sheet or the labels were written by someone else
+// (a cell, a tax text, a check box, a font, a label) shows what a fresh program shows.
+TEST(RecalcSheet, ShowsThePageWhateverTheSheetShowedBefore) {
+  test::Dice dice(4242);
+  Engine busy;
+  int failures = 0;
+  for (int n = 0; n < 600 && failures < 5; ++n) {
+    Engine fresh;
+    test::RandomPage(fresh, dice);
+    const PageInputs typed = fresh.SnapshotInputs();
+    const TaxSetting tax = fresh.tax;
+    fresh.RecalcPage();
+
+    busy.RestoreInputs(typed);
+    busy.tax = tax;
+    grid::Sheet& s = busy.StartUpsSheet;
+    const int row = 2 + dice.Pick(16);
+    switch (dice.Pick(8)) {
+      case 0: s.SetNumberRC(row, 2 + dice.Pick(2), 12.5); break;
+      case 1: {
+        constexpr int kTaxRows[] = {3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15};
+        s.SetTextRC(kTaxRows[dice.Pick(11)], 5, "$9.99");
+        break;
+      }
+      case 2: s.SetObjValue(1 + dice.Pick(13), dice.Pick(2)); break;
+      case 3:  // (the formatting covers the item rows)
+        s.SetFontRC(2 + dice.Pick(15), 2 + dice.Pick(2), grid::CellFont{"MS Sans Serif", 8, true, false, false, false, 0});
+        break;
+      case 4: busy.StartUpsLabel2[dice.Pick(2)] = "$1.00"; break;
+      case 5:
+        busy.SkipSheetFormat = -1;
+        busy.RecalcPage();
+        busy.SkipSheetFormat = 0;
+        break;
+      case 6: s.SetTextRC(7, 1, "Tax"); break;
+      default: break;
+    }
+    if (dice.Chance(30)) busy.RecalcPage();
+    busy.RecalcPage();
+    std::string what;
+    if (!s.SameContent(fresh.StartUpsSheet)) what += "the sheet: " + SheetDifferences(s, fresh.StartUpsSheet);
+    if (busy.StartUpsLabel2 != fresh.StartUpsLabel2) what += "the labels; ";
+    if (!what.empty()) {
+      ++failures;
+      ADD_FAILURE() << "page " << n << ": " << what;
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // RoundNum, the default security deposit and the start-up totals.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <random>
 
+#include "engine/Runtime.h"
 #include "tests/engine/CommonPage.h"
 
 namespace qv {
@@ -57,6 +61,56 @@ TEST(Rounding, RoundNumGivesExactlyTheFormulaResult) {
     }
   }
   EXPECT_EQ(compared, 51 * 4000);
+}
+
+// A zero keeps its sign through RoundNum, as floor keeps it.
+TEST(Rounding, RoundNumOfAZeroIsThatZero) {
+  EXPECT_TRUE(std::signbit(Engine::RoundNum(-0.0, 2)));
+  EXPECT_FALSE(std::signbit(Engine::RoundNum(0.0, 2)));
+  EXPECT_FALSE(std::signbit(Engine::RoundNum(-0.001, 2))) << "rounds up to 0";
+  EXPECT_EQ(Engine::RoundNum(-0.005, 2), 0) << "half up";
+  EXPECT_EQ(Engine::RoundNum(-0.00500001, 2), -0.01);
+}
+
+// Cents is an amount as the money patterns show it: the pattern "0.00" read back, for every
+// value; and, far from a half cent, the binary value rounded half away from zero (so a
+// figure in cents has no cent the pattern would not show).
+TEST(Rounding, CentsIsTheAmountThePatternShows) {
+  auto byPattern = [](double v) { return std::isfinite(v) ? TextValue(Format(v, "0.00")) : 0.0; };
+  std::mt19937_64 gen(11);
+  int compared = 0;
+  for (int n = 0; n < 300000; ++n) {
+    double v;
+    switch (n % 6) {
+      case 0: v = static_cast<double>(gen() % 2000000000) / 1e4 - 100000; break;  // four decimals
+      case 1: v = static_cast<double>(gen() % 2000000000) / 1e6 - 1000; break;    // six decimals
+      case 2: {  // near a half cent, on either side, by as little as a few doubles
+        const double cents = static_cast<double>(gen() % 20000001) - 10000000;
+        v = (cents + 0.5) / 100;
+        for (int k = static_cast<int>(gen() % 9) - 4; k != 0; k += k > 0 ? -1 : 1)
+          v = std::nextafter(v, k > 0 ? 1e300 : -1e300);
+        if (gen() % 2) v += (static_cast<double>(gen() % 2001) - 1000) * 1e-9;
+        break;
+      }
+      case 3: v = std::ldexp(static_cast<double>(gen() >> 11), static_cast<int>(gen() % 120) - 100); break;
+      case 4: v = -std::ldexp(static_cast<double>(gen() >> 11), static_cast<int>(gen() % 90) - 70); break;
+      default: v = static_cast<double>(gen() % 2000001) / 100 - 10000 + (gen() % 2 ? 1e-12 : -1e-12); break;
+    }
+    const double want = byPattern(v);
+    const double got = Engine::Cents(v);
+    ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << std::setprecision(17) << v;
+    // Far from a half cent the binary rounding half away from zero gives the same.
+    const double x = v * 100, f = x - std::floor(x);
+    if (std::fabs(x) < 1e11 && std::fabs(f - 0.5) > 1e-4) {
+      ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(std::round(x) / 100 + 0.0))
+          << std::setprecision(17) << v;
+    }
+    ++compared;
+  }
+  EXPECT_EQ(compared, 300000);
+  for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) EXPECT_EQ(Engine::Cents(v), 0) << v;
+  EXPECT_FALSE(std::signbit(Engine::Cents(-0.0)));
+  EXPECT_FALSE(std::signbit(Engine::Cents(-0.004)));
 }
 
 // The deposit is worked from the payment the customer pays, in cents: 450.0016 is $450.00 a
