@@ -134,13 +134,12 @@ void Milage::UpdateMileageFee() {
     StartUpItem& fee = eng.items.PrePaidMileFee;
     fee.Amount = MileageFee;
     const double kept = KeptValue(MileageFee, StoredForm::ThreeDecimals);
-    if (fee.Cap != 0) {
-      fee.Cap = kept;
-      fee.Cash = 0;
-    } else {
-      fee.Cash = kept;
-      fee.Cap = 0;
-    }
+    // The item's side is the page's (a capitalised fee of 0 keeps its side as a zero of
+    // minus sign), never read from whether an amount happens to be there.
+    const bool capitalised = Engine::SideOf(fee, false);
+    fee.Cap = capitalised ? kept : 0;
+    fee.Cash = capitalised ? 0 : kept;
+    if (capitalised && kept == 0) fee.Cap = -0.0;
   }
 }
 
@@ -155,8 +154,10 @@ PageInputs Milage::WithEntry(double actualMiles, double centsPerMile) const {
     p.PrePaidActualMiles = ToInt32(actualMiles);
     StartUpItem& item = in.items.PrePaidMileFee;
     item.Amount = fee;
-    item.Cap = item.Cap != 0 ? fee : 0;
-    item.Cash = item.Cap != 0 ? 0 : fee;
+    const bool capitalised = Engine::SideOf(item, false);
+    item.Cap = capitalised ? fee : 0;
+    item.Cash = capitalised ? 0 : fee;
+    if (capitalised && fee == 0) item.Cap = -0.0;
     item.ManualSplit = 0;
   } else {
     p.EOLCentsperMile = centsPerMile;

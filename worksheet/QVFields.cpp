@@ -196,8 +196,8 @@ void QV::Text3_LostFocus(int Index) {
         double extra = (static_cast<double>(p.PrePaidActualMiles) - p.AllowedMiles) * p.Months / 12;
         if (extra < 0) extra = 0;
         const double fee = p.PrePaidCentsPerMile * extra;
-        if (it.PrePaidMileFee.ManualSplit != 0 && it.PrePaidMileFee.Cap != 0) {
-          it.PrePaidMileFee.Cap = fee;
+        if (it.PrePaidMileFee.ManualSplit != 0 && Engine::SideOf(it.PrePaidMileFee, false)) {
+          it.PrePaidMileFee.Cap = fee == 0 ? -0.0 : fee;  // a zero of minus sign keeps the side
           it.PrePaidMileFee.Cash = 0;
         } else {
           it.PrePaidMileFee.Cash = fee;

@@ -109,6 +109,24 @@ TEST_F(MileageTradeTest, PrePaidFeeGoesWhereTheItemAlreadyIsAndBoxesShowTheirFor
   EXPECT_EQ(eng.WorksheetModified, -1);
 }
 
+// A capitalised fee of 0 keeps its side as a zero of minus sign: a fee typed later is
+// capitalised too (15,000 - 12,000 miles a year over 36 months at $.10 = $900.00), and a fee
+// back to 0 keeps the side again.
+TEST_F(MileageTradeTest, APrePaidFeeOfZeroKeepsItsCapitalisedSide) {
+  eng.page.AllowedMiles = 12000;
+  eng.page.PrePaidActualMiles = 15000;
+  eng.page.PrePaidCentsPerMile = 0;
+  eng.items.PrePaidMileFee.Cap = -0.0;
+  eng.items.PrePaidMileFee.Cash = 0;
+  Milage& w = windows.Get<Milage>();
+  Type(w, 2, "0.10");
+  EXPECT_NEAR(eng.items.PrePaidMileFee.Cap, 900, 1e-9);
+  EXPECT_EQ(eng.items.PrePaidMileFee.Cash, 0);
+  Type(w, 2, "0");
+  EXPECT_TRUE(Engine::SideOf(eng.items.PrePaidMileFee, false));
+  EXPECT_EQ(eng.items.PrePaidMileFee.Cash, 0);
+}
+
 TEST_F(MileageTradeTest, EndOfLeaseModeFillsRowOneOfTheFeeWindowAndTheNextOpeningIsPrePaid) {
   EOLFee& fees = windows.Get<EOLFee>();
   TypeInCell(fees.EOLSheet, 2, 2, "350");
