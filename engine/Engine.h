@@ -622,6 +622,9 @@ inline double Engine::Cents(double v) {
   // is left for the rounding to the even whole number to decide); near one (or beyond the
   // range where a cent is well apart from the next double) the pattern's own rounding of
   // the decimal value decides.
+  // Most lines of a comparison are 0 (no interest rate, no balloon, no fee): the same +0 the
+  // rounding below gives for either zero, without it.
+  if (v == 0) return 0.0;
   const double x = v * 100;
   const double n = (x + rounding::kRoundToWhole) - rounding::kRoundToWhole;
   if (std::fabs(x) < 1e11 && std::fabs(x - n) < 0.4999) return n / 100;  // (false for no number)

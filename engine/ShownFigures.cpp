@@ -71,7 +71,7 @@ double Engine::ShownTaxFeeTotal() const {
   for (double v : {double(page.PurchRegistration), double(page.PurchTitle), double(page.PurchSales),
                    double(page.PurchUseTax), double(page.PurchPropertyTax), double(page.PurchLuxuryTax),
                    double(page.PurchOther)})
-    total += Cents(v);
+    if (v != 0) total += Cents(v);  // a line of 0 adds nothing (and total starts at +0)
   return Cents(total);
 }
 
