@@ -422,9 +422,6 @@ class Engine {
   // The current payment's parts in cents, as every breakdown (window or report) shows them,
   // and the totals of the payments over the term.
   PaymentLines ShownPaymentLines() const;
-  // The loan payments over the lease term as the customer pays them: Months x PurPmnt in
-  // cents.
-  double ShownLoanPayments() const;
   // True when the loan ends before the lease term (Months > LoanMonths; equal terms are not
   // too short). The one test every window and report of the comparison reads.
   bool LoanTooShort() const;

@@ -34,8 +34,6 @@ PaymentLines Engine::ShownPaymentLines() const {
   return l;
 }
 
-double Engine::ShownLoanPayments() const { return PaymentsTotal(page.Months, res.PurPmnt); }
-
 bool Engine::LoanTooShort() const {
   // A loan term of 0 stands for the lease term (the comparison block makes it so).
   const double loanMonths = page.LoanMonths == 0 ? page.Months : page.LoanMonths;

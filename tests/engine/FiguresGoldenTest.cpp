@@ -124,7 +124,7 @@ void AddShown(Digest& d, const Engine& e) {
   const PaymentLines l = e.ShownPaymentLines();
   for (double v : {l.Depreciation, l.RentCharge, l.LuxuryTax, l.AdminFee, l.Tax, l.Base, l.PaymentNT, l.PaymentWT,
                    l.Taxed, l.Cap, l.Factor, l.MethodPayment, l.TotalPayments, l.RemainingPayments, l.TotalRent,
-                   e.ShownLoanPayments(), e.RoundSecurityDeposit()})
+                   e.ShownLoanLines().Payments, e.ShownLoanLines().Balance, e.RoundSecurityDeposit()})
     d.Add(v);
 }
 

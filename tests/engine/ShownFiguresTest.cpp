@@ -77,7 +77,7 @@ TEST(ShownFigures, TotalsOfPaymentsAreCountTimesThePaymentInCents) {
     EXPECT_DOUBLE_EQ(l.RentCharge, c.rent);
     EXPECT_DOUBLE_EQ(l.TotalRent, c.totalRent);
     EXPECT_DOUBLE_EQ(Engine::Cents(e.res.PurPmnt), c.loanPayment);
-    EXPECT_DOUBLE_EQ(e.ShownLoanPayments(), c.loanPayments);
+    EXPECT_DOUBLE_EQ(e.ShownLoanLines().Payments, c.loanPayments);
   }
 }
 
