@@ -91,15 +91,17 @@ TEST_F(StackingTest, AWindowOpenedOverTheDetailsComesUpInFrontOfThem) {
   OpenDetails();
   // The Cap Cost window, opened from the main window: in front of the details.
   qv->lblAdjustedCap_DblClick();
-  EXPECT_TRUE(WaitFor([] { return OnTop(kCapCost); })) << WmStackingText();
-  std::vector<std::string> t = Titles();
-  EXPECT_LT(Place(t, mainTitle), Place(t, kDetails)) << WmStackingText();
-  EXPECT_LT(Place(t, kDetails), Place(t, kCapCost)) << WmStackingText();
+  // The window manager may pass through other orders on its way (a window leaving the band
+  // is restacked in its own time); the order it settles on is the one the user sees.
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<std::string> t = Titles();
+    return OnTop(kCapCost) && Place(t, mainTitle) < Place(t, kDetails) && Place(t, kDetails) < Place(t, kCapCost);
+  })) << WmStackingText();
 
   // The notes, opened next from the toolbar, come in front of both.
   qv->Toolbar_ButtonClick(5);
   EXPECT_TRUE(WaitFor([] { return OnTop(kNotes); })) << WmStackingText();
-  t = Titles();
+  const std::vector<std::string> t = Titles();
   EXPECT_LT(Place(t, kCapCost), Place(t, kNotes)) << WmStackingText();
   EXPECT_LT(Place(t, kDetails), Place(t, kNotes)) << WmStackingText();
 
@@ -175,9 +177,12 @@ TEST_F(StackingTest, AMessageBoxIsCentredOverTheWindowTheUserWorksIn) {
         return !order.empty() && order.back() == id;
       })) << "the box is not in front: " << WmStackingText();
       EXPECT_EQ(WmTransientFor(box->winId()), owner->winId()) << "the box belongs to " << WmTitle(WmTransientFor(box->winId()));
-      const QPoint centre = box->frameGeometry().center();
-      EXPECT_TRUE(owner->frameGeometry().contains(centre))
-          << "box centre " << centre.x() << "," << centre.y() << " outside its window";
+      // Where the window manager put the box and its window, not where Qt last heard they are.
+      const WmRect b = WmGeometry(box->winId());
+      const WmRect w = WmGeometry(owner->winId());
+      const int cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+      EXPECT_TRUE(w.Contains(cx, cy)) << "box centre " << cx << "," << cy << " outside its window at " << w.x << ","
+                                      << w.y << " " << w.width << "x" << w.height;
       checked = true;
       box->close();
     });

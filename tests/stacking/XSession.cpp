@@ -186,6 +186,21 @@ unsigned long WmTransientFor(unsigned long window) {
   return at == std::string::npos ? 0 : std::stoul(out.substr(at), nullptr, 16);
 }
 
+WmRect WmGeometry(unsigned long window) {
+  WmRect r;
+  const std::string out = CommandOutput("xdotool getwindowgeometry --shell " + std::to_string(window) + " 2>/dev/null");
+  static const std::regex field("(X|Y|WIDTH|HEIGHT)=(-?[0-9]+)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), field); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1];
+    const int value = std::stoi((*it)[2]);
+    if (name == "X") r.x = value;
+    else if (name == "Y") r.y = value;
+    else if (name == "WIDTH") r.width = value;
+    else r.height = value;
+  }
+  return r;
+}
+
 std::string WmStackingText() {
   std::string text;
   for (unsigned long id : WmStacking()) text += (text.empty() ? "" : " < ") + WmTitle(id);

@@ -42,6 +42,13 @@ std::vector<unsigned long> WmStacking();
 std::string WmTitle(unsigned long window);
 // The window a client window is transient for (WM_TRANSIENT_FOR), 0 when none.
 unsigned long WmTransientFor(unsigned long window);
+// Where a client window stands on the screen and its size, as the X server has it
+// (xdotool getwindowgeometry); an empty rectangle when it cannot be read.
+struct WmRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+WmRect WmGeometry(unsigned long window);
 // The titles of WmStacking(), bottom to top, joined by " < " (for messages).
 std::string WmStackingText();
 
