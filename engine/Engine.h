@@ -456,6 +456,9 @@ class Engine {
   void CalcStartUpTaxes();
   // CalcStartUpTaxes on the sides `sides` holds (CalcLease takes them once per calculation).
   void CalcStartUpTaxesOnSides();
+  // The payments before tax over the term on the capitalised amount the lease tax of the
+  // sum of payments is charged on (each payment in cents).
+  double SumOfTaxedPayments(bool method3);
   double CalcSalesTax(double amount);
   void CalcTradeEquity();
   // Places the equity of a trade just typed (allowance less payoff) as the worksheet keeps

@@ -78,6 +78,26 @@ PlacementSides Engine::PlacementSidesOf(const PageItems& it, const TaxSetting& t
   return s;
 }
 
+double Engine::SumOfTaxedPayments(bool method3) {
+  const PageItems& it = items;
+  double b = res.PurchPrice - page.CapRd + it.TotalAdjust.Cap + it.FirstPayment.Cap;
+  if (it.Security.AlsoTax != 0) b += it.Security.Cap;
+  if (it.Registration.AlsoTax != 0) b += it.Registration.Cap;
+  if (it.Title.AlsoTax != 0) b += it.Title.Cap;
+  if (it.DocumentFee.AlsoTax != 0) b += it.DocumentFee.Cap;
+  if (method3 || it.CapRedTax.AlsoTax != 0) b += it.CapRedTax.Cap;
+  if (method3 || it.RebateTax.AlsoTax != 0) b += it.RebateTax.Cap;
+  if (it.LuxuryTax.AlsoTax != 0) b += it.LuxuryTax.Cap;
+  if (it.TradeEquity.AlsoTax == 0) b -= it.TradeEquity.Cap;
+  if (it.Acquisition.AlsoTax != 0) b += it.Acquisition.Cap;
+  if (tax.AlsoTaxCapRedCash != 0) b -= it.LeaseRebate.Cap;
+  if (it.PrePaidMileFee.AlsoTax != 0) b += it.PrePaidMileFee.Cap;
+  if (it.OtherFee.AlsoTax != 0) b += it.OtherFee.Cap;
+  b += it.STaxOnFeesTaxes.Cap;
+  if (method3) b += it.STaxSumPmt.Cap;
+  return RoundNum(CalcBasePayment(b, page.Residual, page.Factor, page.Factor2, page.Months), 2) * page.Months;
+}
+
 void Engine::CalcStartUpTaxes() {
   // Outside a settling the items are placed on the sides they now show.
   if (!settling) sides = PlacementSidesOf(items, tax);
@@ -105,26 +125,13 @@ void Engine::CalcStartUpTaxesOnSides() {
   it.LuxuryTax.Amount = over * static_cast<double>(tax.LuxuryTaxRate / 100.0f);
   if (it.LuxuryTax.ManualSplit == 0) PlaceAmount(it.LuxuryTax, sides.luxuryTax, tax.LuxuryTaxCapCash != 0);
 
-  // 2. The capitalised amount whose payments carry the lease tax.
+  // 2. and 3. The sum of the payments on the capitalised amount whose payments carry the
+  // lease tax: only methods 2 and 3 tax it. (Under the APR lease method the payment also
+  // works out the money factor for that amount, which a caller outside the page
+  // calculation reads; the page calculation works it out again for the cap cost.)
   const bool method3 = method == 3;
-  double b = res.PurchPrice - page.CapRd + it.TotalAdjust.Cap + it.FirstPayment.Cap;
-  if (it.Security.AlsoTax != 0) b += it.Security.Cap;
-  if (it.Registration.AlsoTax != 0) b += it.Registration.Cap;
-  if (it.Title.AlsoTax != 0) b += it.Title.Cap;
-  if (it.DocumentFee.AlsoTax != 0) b += it.DocumentFee.Cap;
-  if (method3 || it.CapRedTax.AlsoTax != 0) b += it.CapRedTax.Cap;
-  if (method3 || it.RebateTax.AlsoTax != 0) b += it.RebateTax.Cap;
-  if (it.LuxuryTax.AlsoTax != 0) b += it.LuxuryTax.Cap;
-  if (it.TradeEquity.AlsoTax == 0) b -= it.TradeEquity.Cap;
-  if (it.Acquisition.AlsoTax != 0) b += it.Acquisition.Cap;
-  if (tax.AlsoTaxCapRedCash != 0) b -= it.LeaseRebate.Cap;
-  if (it.PrePaidMileFee.AlsoTax != 0) b += it.PrePaidMileFee.Cap;
-  if (it.OtherFee.AlsoTax != 0) b += it.OtherFee.Cap;
-  b += it.STaxOnFeesTaxes.Cap;
-  if (method3) b += it.STaxSumPmt.Cap;
-
-  // 3. Sum of payments on that amount.
-  const double s = RoundNum(CalcBasePayment(b, page.Residual, page.Factor, page.Factor2, page.Months), 2) * page.Months;
+  double s = 0;
+  if (method == 2 || method3 || page.LType == 3) s = SumOfTaxedPayments(method3);
 
   // 4. Lease tax by method; never below 0.
   double sumPmtTax = 0;
