@@ -1,6 +1,8 @@
 // The lease / loan / cash comparison: cash at signing, initial cost, interest lost on money
 // paid out and the total future cost of each way after the lease term, with their ratios;
-// and the loan payment with odd days to the first payment and a balloon.
+// the loan as it is paid within the term and the purchase taxes and fees, in the cents every
+// window and report shows; and the loan payment with odd days to the first payment and a
+// balloon.
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -28,7 +30,7 @@ void Engine::CompareBlock() {
   r.LInitCost = r.LCashReqd + r.TotalTradeEquity;
   r.LLIIC = LostInterestLump(r.LInitCost, page.InvestRate, page.Months);
   r.LLIPmt = LostInterestStream(leasePayment, page.InvestRate, page.Months, 1);
-  r.LeaseFC = Cents(r.LInitCost) + PaymentsTotal(page.Months - 1, leasePayment) + Cents(r.LLIIC) +
+  r.LeaseFC = Cents(r.LInitCost) + PaymentsTotalOfCents(page.Months - 1, leasePayment) + Cents(r.LLIIC) +
               Cents(r.LLIPmt) - Cents(items.Security.Cap + items.Security.Cash) + Cents(items.TotalEOLFees);
 
   // Loan.
@@ -45,22 +47,22 @@ void Engine::CompareBlock() {
   r.PLIIC = LostInterestLump(r.PInitCost, page.InvestRate, page.Months);
   r.PLIPmt = LostInterestStream(loanPayment, page.InvestRate, page.Months, 0);
   if (page.EndLoan == 0) page.EndLoan = page.Residual;
+  const double endLoan = Cents(page.EndLoan);
   // The loan as it is paid within the term: a loan that ends within it pays its balloon on
   // its own in its last month and owes nothing after it. (A loan shorter than the lease is
   // not compared over the term; its figure is kept as the sum of the term's months.)
-  const LoanLines loan = ShownLoanLines();
+  const LoanLines loan = LoanLinesOf(loanPayment);
   if (loan.TooShort)
-    r.PurchFC = Cents(r.PInitCost) + PaymentsTotal(page.Months, loanPayment) + Cents(r.PLIIC) + Cents(r.PLIPmt) -
-                Cents(page.EndLoan) + Cents(r.Payoff);
+    r.PurchFC = Cents(r.PInitCost) + PaymentsTotalOfCents(page.Months, loanPayment) + Cents(r.PLIIC) + Cents(r.PLIPmt) -
+                endLoan + Cents(r.Payoff);
   else
-    r.PurchFC = Cents(r.PInitCost) + loan.Payments + Cents(r.PLIIC) + Cents(r.PLIPmt) - Cents(page.EndLoan) +
-                loan.Balance;
+    r.PurchFC = Cents(r.PInitCost) + loan.Payments + Cents(r.PLIIC) + Cents(r.PLIPmt) - endLoan + loan.Balance;
 
   // Cash.
   r.CCashReqd = PurchaseBalance(r.PurchPrice, 0, r.TotalTaxFee);
   r.CInitCost = r.CCashReqd + r.TotalTradeEquity;
   r.CLIIC = LostInterestLump(r.CInitCost, page.InvestRate, page.Months);
-  r.CashFC = Cents(r.CInitCost) + Cents(r.CLIIC) - Cents(page.EndLoan);
+  r.CashFC = Cents(r.CInitCost) + Cents(r.CLIIC) - endLoan;
 
   if (r.CashFC != 0) {
     r.LeaseCashRatio = r.LeaseFC / r.CashFC;
@@ -70,6 +72,60 @@ void Engine::CompareBlock() {
     r.LoanCashRatio = 0.0;
   }
   r.LeaseLoanRatio = r.PurchFC != 0 ? Var(r.LeaseFC / r.PurchFC) : Var(0.0);
+}
+
+LoanLines Engine::ShownLoanLines() const { return LoanLinesOf(Cents(res.PurPmnt)); }
+
+LoanLines Engine::LoanLinesOf(double payment) const {
+  LoanLines l;
+  l.TooShort = LoanTooShort();
+  l.Payment = payment;
+  const double loanMonths = page.LoanMonths == 0 ? page.Months : page.LoanMonths;
+  if (loanMonths <= 0) return l;
+  if (loanMonths <= page.Months) {
+    // The loan ends within the term: its own payments, the balloon in place of the last one
+    // (a loan of one month pays the balloon beside its one payment), and nothing owed.
+    if (page.Balloon != 0) {
+      l.Count = loanMonths > 1 ? loanMonths - 1 : loanMonths;
+      l.Balloon = Cents(page.Balloon);
+      l.BalloonMonth = loanMonths;
+    } else {
+      l.Count = loanMonths;
+    }
+  } else {
+    l.Count = page.Months;
+    l.Balance = Cents(res.Payoff);
+  }
+  // (A total of payments is already in cents.)
+  const double payments = PaymentsTotalOfCents(l.Count, l.Payment);
+  l.Payments = l.Balloon == 0 ? payments : Cents(payments + l.Balloon);
+  return l;
+}
+
+double Engine::ShownTaxFeeTotal() const {
+  double total = 0;
+  // A line of 0 adds nothing (and the total starts at +0).
+  const auto add = [&total](double v) {
+    if (v != 0) total += Cents(v);
+  };
+  add(page.PurchRegistration);
+  add(page.PurchTitle);
+  add(page.PurchSales);
+  add(page.PurchUseTax);
+  add(page.PurchPropertyTax);
+  add(page.PurchLuxuryTax);
+  add(page.PurchOther);
+  return Cents(total);
+}
+
+double Engine::PurchaseBalance(double price, double downPmt) const {
+  return PurchaseBalance(price, downPmt, ShownTaxFeeTotal());
+}
+
+double Engine::PurchaseBalance(double price, double downPmt, double taxFeeTotal) const {
+  // The amounts typed (or solved for) are taken as they are, so that a solved down payment
+  // gives back its payment; the taxes and fees are the cents shown.
+  return price - items.TradeAllowance + taxFeeTotal + items.TradePayoff - page.PurchRebate - downPmt;
 }
 
 double Engine::CalcLoanPayment(double rate, double months, bool* finite) {

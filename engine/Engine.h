@@ -427,6 +427,8 @@ class Engine {
   bool LoanTooShort() const;
   // The loan over the lease term as the customer pays it (LoanLines).
   LoanLines ShownLoanLines() const;
+  // The same for a monthly payment already in cents.
+  LoanLines LoanLinesOf(double payment) const;
   // The purchase taxes and fees each in cents as shown, and their total: the sum of the
   // lines shown.
   double ShownTaxFeeTotal() const;
@@ -443,6 +445,8 @@ class Engine {
   static double Cents(double v);
   // A number of payments times the payment in cents: what the customer pays, in cents.
   static double PaymentsTotal(double count, double payment);
+  // The same for a payment already in cents (Cents gives back a figure in cents as it is).
+  static double PaymentsTotalOfCents(double count, double cents);
   double FactorFromAPR(double cap, double residual, double apr, double months) const;
   // The annual rate (12 x the monthly rate) at which the payments before tax, at the start of
   // each month, and the residual at the end of the term are worth the cap cost; 0 when no
@@ -631,6 +635,7 @@ inline double Engine::Cents(double v) {
   return rounding::CentsAsThePatternShows(v);
 }
 
-inline double Engine::PaymentsTotal(double count, double payment) { return Cents(count * Cents(payment)); }
+inline double Engine::PaymentsTotalOfCents(double count, double cents) { return Cents(count * cents); }
+inline double Engine::PaymentsTotal(double count, double payment) { return PaymentsTotalOfCents(count, Cents(payment)); }
 
 }  // namespace qv

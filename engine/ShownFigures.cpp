@@ -40,47 +40,4 @@ bool Engine::LoanTooShort() const {
   return page.Months > loanMonths;
 }
 
-LoanLines Engine::ShownLoanLines() const {
-  LoanLines l;
-  l.TooShort = LoanTooShort();
-  l.Payment = Cents(res.PurPmnt);
-  const double loanMonths = page.LoanMonths == 0 ? page.Months : page.LoanMonths;
-  if (loanMonths <= 0) return l;
-  if (loanMonths <= page.Months) {
-    // The loan ends within the term: its own payments, the balloon in place of the last one
-    // (a loan of one month pays the balloon beside its one payment), and nothing owed.
-    if (page.Balloon != 0) {
-      l.Count = loanMonths > 1 ? loanMonths - 1 : loanMonths;
-      l.Balloon = Cents(page.Balloon);
-      l.BalloonMonth = loanMonths;
-    } else {
-      l.Count = loanMonths;
-    }
-  } else {
-    l.Count = page.Months;
-    l.Balance = Cents(res.Payoff);
-  }
-  l.Payments = Cents(PaymentsTotal(l.Count, l.Payment) + l.Balloon);
-  return l;
-}
-
-double Engine::ShownTaxFeeTotal() const {
-  double total = 0;
-  for (double v : {double(page.PurchRegistration), double(page.PurchTitle), double(page.PurchSales),
-                   double(page.PurchUseTax), double(page.PurchPropertyTax), double(page.PurchLuxuryTax),
-                   double(page.PurchOther)})
-    if (v != 0) total += Cents(v);  // a line of 0 adds nothing (and total starts at +0)
-  return Cents(total);
-}
-
-double Engine::PurchaseBalance(double price, double downPmt) const {
-  return PurchaseBalance(price, downPmt, ShownTaxFeeTotal());
-}
-
-double Engine::PurchaseBalance(double price, double downPmt, double taxFeeTotal) const {
-  // The amounts typed (or solved for) are taken as they are, so that a solved down payment
-  // gives back its payment; the taxes and fees are the cents shown.
-  return price - items.TradeAllowance + taxFeeTotal + items.TradePayoff - page.PurchRebate - downPmt;
-}
-
 }  // namespace qv
