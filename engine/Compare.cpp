@@ -16,22 +16,18 @@ double Finite(double v) { return std::isfinite(v) ? v : 0; }
 }  // namespace
 
 void Engine::CompareBlock() {
-  auto rn = [](double x) { return RoundNum(x, 2); };
-  PageResults& r = res;
-  // Each future cost is the sum of its lines in cents, the lines the details sheets show:
-  // the payments as the customer makes them (the count times the payment in cents), the
-  // interest those payments and the money paid at the start could have earned, and what is
-  // refunded, owed or recovered at the end. So a sheet adds up to its total as shown, and the
-  // main window, the sheets, the comparison and the reports show one figure.
+  CompareLoanAndCash();
+  CompareLease();
+}
 
-  // Lease.
-  const double leasePayment = Cents(r.PaymentWT);
-  r.LCashReqd = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash);
-  r.LInitCost = r.LCashReqd + r.TotalTradeEquity;
-  r.LLIIC = LostInterestLump(r.LInitCost, page.InvestRate, page.Months);
-  r.LLIPmt = LostInterestStream(leasePayment, page.InvestRate, page.Months, 1);
-  r.LeaseFC = Cents(r.LInitCost) + PaymentsTotalOfCents(page.Months - 1, leasePayment) + Cents(r.LLIIC) +
-              Cents(r.LLIPmt) - Cents(items.Security.Cap + items.Security.Cash) + Cents(items.TotalEOLFees);
+// Each future cost is the sum of its lines in cents, the lines the details sheets show: the
+// payments as the customer makes them (the count times the payment in cents), the interest
+// those payments and the money paid at the start could have earned, and what is refunded,
+// owed or recovered at the end. So a sheet adds up to its total as shown, and the main
+// window, the sheets, the comparison and the reports show one figure.
+
+void Engine::CompareLoanAndCash() {
+  PageResults& r = res;
 
   // Loan.
   if (page.LoanMonths == 0) page.LoanMonths = page.Months;
@@ -63,6 +59,18 @@ void Engine::CompareBlock() {
   r.CInitCost = r.CCashReqd + r.TotalTradeEquity;
   r.CLIIC = LostInterestLump(r.CInitCost, page.InvestRate, page.Months);
   r.CashFC = Cents(r.CInitCost) + Cents(r.CLIIC) - endLoan;
+}
+
+void Engine::CompareLease() {
+  auto rn = [](double x) { return RoundNum(x, 2); };
+  PageResults& r = res;
+  const double leasePayment = Cents(r.PaymentWT);
+  r.LCashReqd = rn(page.CapRd) + rn(r.TotalStartUps.Cash) + rn(items.TotalAdjust.Cash);
+  r.LInitCost = r.LCashReqd + r.TotalTradeEquity;
+  r.LLIIC = LostInterestLump(r.LInitCost, page.InvestRate, page.Months);
+  r.LLIPmt = LostInterestStream(leasePayment, page.InvestRate, page.Months, 1);
+  r.LeaseFC = Cents(r.LInitCost) + PaymentsTotalOfCents(page.Months - 1, leasePayment) + Cents(r.LLIIC) +
+              Cents(r.LLIPmt) - Cents(items.Security.Cap + items.Security.Cash) + Cents(items.TotalEOLFees);
 
   if (r.CashFC != 0) {
     r.LeaseCashRatio = r.LeaseFC / r.CashFC;

@@ -472,6 +472,12 @@ class Engine {
 
   // ---- loan and cash comparison ---------------------------------------------------------
   void CompareBlock();
+  // Its two halves: the loan and cash columns read nothing of the lease, so the page
+  // calculation works them out as soon as the price, the trade and the luxury tax stand,
+  // beside the lease payment rather than after it; the lease column and the ratios follow
+  // the payment.
+  void CompareLoanAndCash();
+  void CompareLease();
   // The loan payment (0 when it is not a finite number); `finite`, when given, tells
   // whether it was one.
   double CalcLoanPayment(double rate, double months, bool* finite = nullptr);

@@ -57,9 +57,12 @@ void Engine::CalcLease() {
   res.PurchPrice = res.TotalInvoice + page.Margin;
 
   CalcStartUpTaxesOnSides();
+  res.TotalTradeEquity = items.TradeEquity.Cap + items.TradeEquity.Cash;
+  // The loan and the cash purchase need only the price, the trade and the taxes, all set
+  // now: worked out here, they run beside the lease payment.
+  if (SkipCompare == 0) CompareLoanAndCash();
   SumStartUps();
 
-  res.TotalTradeEquity = items.TradeEquity.Cap + items.TradeEquity.Cash;
   res.MSRP = res.TotalMSRP;
   // The gross cap cost is before the reductions: a positive trade equity (a credit in the
   // start-up total) is added back, but a balance owed on the trade is financed and stays in.
@@ -129,7 +132,7 @@ void Engine::CalcLease() {
     // The comparison counts the deposit and the first payment just set: the cash total is
     // brought up to them first (the cap cost stands as this pass computed it).
     if (deposit.Cash != depositCash || items.FirstPayment.Cash != firstCash) SumStartUps();
-    CompareBlock();
+    CompareLease();
   }
 }
 
