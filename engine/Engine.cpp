@@ -145,24 +145,9 @@ void Engine::RestoreInputs(const PageInputs& in) {
 }
 
 StartUpItem* Engine::ItemOfRow(int row) {
-  switch (static_cast<StartUpRow>(row)) {
-    case StartUpRow::FirstPayment: return &items.FirstPayment;
-    case StartUpRow::Security: return &items.Security;
-    case StartUpRow::Registration: return &items.Registration;
-    case StartUpRow::Title: return &items.Title;
-    case StartUpRow::DocumentFee: return &items.DocumentFee;
-    case StartUpRow::STaxSumPmt: return &items.STaxSumPmt;
-    case StartUpRow::CapRedTax: return &items.CapRedTax;
-    case StartUpRow::RebateTax: return &items.RebateTax;
-    case StartUpRow::LuxuryTax: return &items.LuxuryTax;
-    case StartUpRow::TradeEquity: return &items.TradeEquity;
-    case StartUpRow::Acquisition: return &items.Acquisition;
-    case StartUpRow::LeaseRebate: return &items.LeaseRebate;
-    case StartUpRow::PrePaidMileFee: return &items.PrePaidMileFee;
-    case StartUpRow::OtherFee: return &items.OtherFee;
-    case StartUpRow::STaxOnFeesTaxes: return &items.STaxOnFeesTaxes;
-    default: return nullptr;
-  }
+  if (row < static_cast<int>(StartUpRow::FirstPayment) || row > static_cast<int>(StartUpRow::STaxOnFeesTaxes))
+    return nullptr;
+  return &(items.*kStartUpRowItems[static_cast<size_t>(row - static_cast<int>(StartUpRow::FirstPayment))]);
 }
 
 void Engine::ApplyDefaultRates() {

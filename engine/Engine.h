@@ -297,7 +297,7 @@ struct StartUpSheetShown {
   uint64_t revision = 0;
   std::array<std::array<double, 2>, 16> amounts{};  // rows 2..17, columns 2 and 3
   bool purchasePriceCaption = false;                // row 7's caption
-  std::array<double, 11> taxes{};                   // column 5, rows as ShowItemTaxes writes them
+  std::array<double, 11> taxes{};                   // column 5, rows as RecalcPage writes them
   std::array<int16_t, 15> alsoTax{};                // rows 2..16
   std::array<int16_t, 15> manualSplit{};            // rows 2..16, as FormatStartUpsSheet set their fonts
   bool formatted = false;
@@ -325,6 +325,13 @@ enum class StartUpRow : int {
   FirstPayment = 2, Security, Registration, Title, DocumentFee, STaxSumPmt, CapRedTax, RebateTax, LuxuryTax,
   TradeEquity, Acquisition, LeaseRebate, PrePaidMileFee, OtherFee, STaxOnFeesTaxes, Totals
 };
+
+// The items of the start-up sheet's rows 2..16, in the order of StartUpRow.
+inline constexpr StartUpItem PageItems::*kStartUpRowItems[15] = {
+    &PageItems::FirstPayment,   &PageItems::Security,  &PageItems::Registration, &PageItems::Title,
+    &PageItems::DocumentFee,    &PageItems::STaxSumPmt, &PageItems::CapRedTax,   &PageItems::RebateTax,
+    &PageItems::LuxuryTax,      &PageItems::TradeEquity, &PageItems::Acquisition, &PageItems::LeaseRebate,
+    &PageItems::PrePaidMileFee, &PageItems::OtherFee,  &PageItems::STaxOnFeesTaxes};
 
 class Engine {
  public:
@@ -521,7 +528,6 @@ class Engine {
   // opens again.
   enum class InputFault { None, TooLarge, NegativeTerm };
   static InputFault CheckDealInputs(const PageInputs& in);
-  void ShowItemTaxes();
   void ShowTaxableChecks();
   void FormatStartUpsSheet();
 

@@ -425,14 +425,8 @@ namespace {
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-// The items of the start-up sheet's rows 2..16 (ItemOfRow), and the ids of their check boxes
-// (StartUpCheckBoxId), as RecalcPage walks the rows on every call.
-constexpr StartUpItem PageItems::*kRowItems[15] = {
-    &PageItems::FirstPayment, &PageItems::Security,    &PageItems::Registration,   &PageItems::Title,
-    &PageItems::DocumentFee,  &PageItems::STaxSumPmt,  &PageItems::CapRedTax,      &PageItems::RebateTax,
-    &PageItems::LuxuryTax,    &PageItems::TradeEquity, &PageItems::Acquisition,    &PageItems::LeaseRebate,
-    &PageItems::PrePaidMileFee, &PageItems::OtherFee,  &PageItems::STaxOnFeesTaxes};
-
+// The ids of the check boxes of the start-up sheet's rows 2..16 (StartUpCheckBoxId), as
+// RecalcPage walks the rows on every call.
 const std::array<int, 15>& RowCheckBoxes() {
   static const std::array<int, 15> ids = [] {
     std::array<int, 15> a{};
@@ -463,7 +457,7 @@ void Engine::RecalcPage() {
   const std::array<int, 15>& boxes = RowCheckBoxes();
   for (int row = 2; row <= 16; ++row) {
     const size_t k = static_cast<size_t>(row - 2);
-    const StartUpItem* item = &(items.*kRowItems[k]);
+    const StartUpItem* item = &(items.*kStartUpRowItems[k]);
     if (row == static_cast<int>(StartUpRow::STaxSumPmt) && !(known && shown.purchasePriceCaption == purchasePriceCaption)) {
       StartUpsSheet.SetTextRC(row, 1, purchasePriceCaption ? kCaptionPurchasePrice : kCaptionSumOfPayments);
       shown.purchasePriceCaption = purchasePriceCaption;
@@ -484,9 +478,9 @@ void Engine::RecalcPage() {
     shown.capRd = page.CapRd;
     shown.labels[0] = StartUpsLabel2[0];
   }
-  // The items' taxes (ShowItemTaxes).
+  // The items' taxes.
   for (size_t n = 0; n < std::size(kTaxRows); ++n) {
-    const double itemTax = (items.*kRowItems[kTaxRows[n] - 2]).Tax;
+    const double itemTax = (items.*kStartUpRowItems[kTaxRows[n] - 2]).Tax;
     if (known && SameBits(shown.taxes[n], itemTax)) continue;
     StartUpsSheet.SetTextRC(kTaxRows[n], 5, ItemTaxText(itemTax));
     shown.taxes[n] = itemTax;
@@ -506,7 +500,7 @@ void Engine::RecalcPage() {
   if (SkipSheetFormat == 0) {
     // Fonts are set by FormatStartUpsSheet alone; no value written above changes one.
     if (!splitsAsFormatted) FormatStartUpsSheet();
-    for (size_t k = 0; k < 15; ++k) shown.manualSplit[k] = (items.*kRowItems[k]).ManualSplit;
+    for (size_t k = 0; k < 15; ++k) shown.manualSplit[k] = (items.*kStartUpRowItems[k]).ManualSplit;
     shown.formatted = true;
   } else {
     shown.formatted = false;
@@ -598,10 +592,6 @@ void Engine::ShowTaxableChecks() {
     if (id == 0) continue;
     StartUpsSheet.SetObjValue(id, ItemOfRow(row)->AlsoTax != 0 ? 1 : 0);
   }
-}
-
-void Engine::ShowItemTaxes() {
-  for (int row : kTaxRows) StartUpsSheet.SetTextRC(row, 5, ItemTaxText(ItemOfRow(row)->Tax));
 }
 
 // Amounts split by hand are shown in bold.
