@@ -136,10 +136,7 @@ void Milage::UpdateMileageFee() {
     const double kept = KeptValue(MileageFee, StoredForm::ThreeDecimals);
     // The item's side is the page's (a capitalised fee of 0 keeps its side as a zero of
     // minus sign), never read from whether an amount happens to be there.
-    const bool capitalised = Engine::SideOf(fee, false);
-    fee.Cap = capitalised ? kept : 0;
-    fee.Cash = capitalised ? 0 : kept;
-    if (capitalised && kept == 0) fee.Cap = -0.0;
+    Engine::PlaceAmount(fee, kept, Engine::SideOf(fee, false), false);
   }
 }
 
@@ -154,10 +151,7 @@ PageInputs Milage::WithEntry(double actualMiles, double centsPerMile) const {
     p.PrePaidActualMiles = ToInt32(actualMiles);
     StartUpItem& item = in.items.PrePaidMileFee;
     item.Amount = fee;
-    const bool capitalised = Engine::SideOf(item, false);
-    item.Cap = capitalised ? fee : 0;
-    item.Cash = capitalised ? 0 : fee;
-    if (capitalised && fee == 0) item.Cap = -0.0;
+    Engine::PlaceAmount(item, Engine::SideOf(item, false), false);
     item.ManualSplit = 0;
   } else {
     p.EOLCentsperMile = centsPerMile;

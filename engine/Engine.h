@@ -512,6 +512,8 @@ class Engine {
   // Puts the item's Amount wholly on one side (the other part 0). An amount of 0 on the side
   // other than `byDefault` is written as a zero of minus sign, so that the side stays.
   static void PlaceAmount(StartUpItem& item, bool capitalised, bool byDefault);
+  // The same for an amount other than the item's Amount (the amount as a file keeps it).
+  static void PlaceAmount(StartUpItem& item, double amount, bool capitalised, bool byDefault);
   // True when `candidate` as the current page's inputs gives finite inputs and finite
   // results, and the page as the calculation leaves it (the first payment, the taxes and the
   // other amounts it writes into the page) still holds only values a deal can have

@@ -46,16 +46,20 @@ bool Engine::SideOf(const StartUpItem& item, bool byDefault) {
 }
 
 void Engine::PlaceAmount(StartUpItem& it, bool capitalised, bool byDefault) {
+  PlaceAmount(it, it.Amount, capitalised, byDefault);
+}
+
+void Engine::PlaceAmount(StartUpItem& it, double amount, bool capitalised, bool byDefault) {
   if (capitalised) {
-    it.Cap = it.Amount;
+    it.Cap = amount;
     it.Cash = 0;
   } else {
-    it.Cash = it.Amount;
+    it.Cash = amount;
     it.Cap = 0;
   }
   // An amount of 0 on the side the item would not take when empty: the side is kept as the
   // sign of that zero.
-  if (it.Amount == 0 && capitalised != byDefault) (capitalised ? it.Cap : it.Cash) = -0.0;
+  if (amount == 0 && capitalised != byDefault) (capitalised ? it.Cap : it.Cash) = -0.0;
 }
 
 PlacementSides Engine::PlacementSidesOf(const PageItems& it, const TaxSetting& tax) {

@@ -196,13 +196,10 @@ void QV::Text3_LostFocus(int Index) {
         double extra = (static_cast<double>(p.PrePaidActualMiles) - p.AllowedMiles) * p.Months / 12;
         if (extra < 0) extra = 0;
         const double fee = p.PrePaidCentsPerMile * extra;
-        if (it.PrePaidMileFee.ManualSplit != 0 && Engine::SideOf(it.PrePaidMileFee, false)) {
-          it.PrePaidMileFee.Cap = fee == 0 ? -0.0 : fee;  // a zero of minus sign keeps the side
-          it.PrePaidMileFee.Cash = 0;
-        } else {
-          it.PrePaidMileFee.Cash = fee;
-          it.PrePaidMileFee.Cap = 0;
-        }
+        // A fee split by hand stays capitalised (a fee of 0 keeps that side as a zero of minus
+        // sign); otherwise it is paid in cash.
+        Engine::PlaceAmount(it.PrePaidMileFee, fee,
+                            it.PrePaidMileFee.ManualSplit != 0 && Engine::SideOf(it.PrePaidMileFee, false), false);
         storePrePaidFee = true;
       }
       if (p.EOLActualMiles != 0) {
